@@ -1,0 +1,32 @@
+// What the tools need of the operating system beyond standard C++: the pause
+// of the stop sequences, wildcard expansion of the command line, and file
+// access with 64-bit positions.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The command-line arguments, program name first, after wildcard expansion:
+// an argument with * or ? that matches file names is replaced by the matching
+// names in sorted order; one that matches nothing stays as it is.
+std::vector<std::string> expandarguments(int argc, char** argv);
+
+// Flushes standard output, prompts the user and waits for one key press.
+// Returns at once when standard input is at its end or closed.
+void pausekey();
+
+// std::fopen, except that a directory counts as a file that cannot be opened.
+std::FILE* openfile(const char* name, const char* mode);
+
+// Moves the stream to `offset` bytes from the start of the file.
+void seekto(std::FILE* file, std::int64_t offset);
+
+// The size of the file behind the stream, or -1 when it cannot be told.
+// Leaves the stream at the start of the file.
+std::int64_t filesize(std::FILE* file);
+
+// Reads one byte. A read at the end of the file gives 0xFF; false means the
+// read failed with an error.
+bool getbyte(std::FILE* file, std::uint8_t& byte);

@@ -1,0 +1,22 @@
+// Texts that more than one tool prints or writes.
+#pragma once
+
+inline constexpr char kMaker[] = "Quillmere";
+inline constexpr char kAttribution[] = "(c) 2026 the Quillmere palette tools developers";
+inline constexpr char kWebAddress[] = "www.quillmere.example";
+inline constexpr char kVersion[] = "1.0";
+
+inline constexpr char kTerminateLine[] = "\n\nProgram will terminate now . . .\n";
+
+inline constexpr char kRomFound[] = "Path to file found.\nLoading file";
+inline constexpr char kLoadingDone[] = "\nFile loading done.\n";
+inline constexpr int kLoadingDots = 22;
+inline constexpr char kReadingRawColours[] = "Reading raw-colors...\n";
+inline constexpr char kWrittenSuccessfully[] = "...\n\nPalettefile written successfully^^\n\n";
+
+inline constexpr char kTplName[] = "palette.tpl";
+
+inline constexpr char kOffsetNegative[] = "ERROR. The offset lies before the start of the rom.";
+inline constexpr char kOffsetTooLarge[] =
+    "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
+inline constexpr char kRomUnreadable[] = "ERROR. The rom couldn't be read.";

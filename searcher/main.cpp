@@ -1,0 +1,240 @@
+// kestrel: finds the places where the palette of palette.bmp is stored in a
+// ROM image and logs their offsets in pallog.log.
+#include "colour.h"
+#include "console.h"
+#include "platform.h"
+#include "scan.h"
+#include "texts.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kTitle[] = "Tintscout";
+constexpr int kRuleLength = 62;
+constexpr char kUsage[] = "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n";
+
+constexpr char kBitmapName[] = "palette.bmp";
+constexpr char kLogName[] = "pallog.log";
+constexpr char kWrongResolution[] = "wrong resolution in palette.bmp\n";
+constexpr char kResolutions[] = "palette.bmp must be either 8x8 or 8x4 or 8x2 pixels large.\n";
+constexpr char kBitmapUnreadable[] = "ERROR. palette.bmp couldn't be read.";
+constexpr char kRomMissing[] = "ERROR. The rom you wanted to search the palette for, couldn't be found.";
+constexpr char kRomTooLarge[] = "ERROR. The rom is too large: only roms smaller than 2 GiB can be searched.";
+constexpr char kLogUnwritable[] = "ERROR. pallog.log couldn't be written.";
+constexpr char kProgressMark = 'X';
+
+// palette.bmp: a 14-byte file header and a 40-byte information header, then
+// rows of 8 pixels (blue, green, red; 24 bytes, no padding) from the bottom
+// row up. Only the lowest byte of each header field is examined.
+constexpr long kWidthByte = 18;
+constexpr long kHeightByte = 22;
+constexpr long kPlanesByte = 26;
+constexpr long kDepthByte = 28;
+constexpr long kCompressionByte = 30;
+constexpr int kColoursPerRow = 8;
+constexpr int kPixelBytes = 3;
+// Colours 0-7 are the top row, colours 8-15 the first row of the lower half;
+// their first bytes by read-mode (heights 8, 4, 2), pixel data from byte 54.
+constexpr long kRowStarts[3][2] = {{222, 126}, {126, 78}, {78, 54}};
+
+} // namespace
+
+std::uint8_t r[kColours], g[kColours], b[kColours];
+std::int32_t ri[kColours], gi[kColours], bi[kColours];
+std::uint8_t c1[kColours], c2[kColours];
+std::uint8_t t1[kColours], t2[kColours];
+
+namespace {
+
+std::uint8_t nextbyte(std::FILE* bmp)
+{
+    std::uint8_t byte = 0;
+    if (!getbyte(bmp, byte)) {
+        quitprogram(kBitmapUnreadable);
+    }
+    return byte;
+}
+
+// A header byte as a signed number: 0xC8 counts as -56, a byte past the end
+// of the file as -1.
+int headerbyte(std::FILE* bmp, long offset)
+{
+    std::rewind(bmp);
+    std::fseek(bmp, offset, SEEK_CUR);
+    return static_cast<std::int8_t>(nextbyte(bmp));
+}
+
+// Checks the header and gives the read-mode: 1, 2 or 3 for a height of 8, 4 or 2.
+int checkbmp(std::FILE* bmp)
+{
+    if (nextbyte(bmp) != 0x42 || nextbyte(bmp) != 0x4D) {
+        stopprogram("palette.bmp is not a valid Windows-bitmap\n");
+    }
+    const int height = headerbyte(bmp, kHeightByte);
+    std::printf("Bitmap-height: %ipx.\n", height);
+    const int width = headerbyte(bmp, kWidthByte);
+    std::printf("Bitmap-width: %ipx.\n", width);
+    if ((height != 8 && height != 4 && height != 2) || width != kColoursPerRow) {
+        stopprogram(kWrongResolution, kResolutions);
+    }
+    const int planes = headerbyte(bmp, kPlanesByte);
+    std::printf("Bitmap-layers: %i\n", planes);
+    if (planes != 1) {
+        stopprogram("The bitmap contains more than one layer.\nThis tool needs exactly one single layer to proceed.\n");
+    }
+    const int depth = headerbyte(bmp, kDepthByte);
+    std::printf("Bitmap-depth: %ibits\n", depth);
+    if (depth != 24) {
+        stopprogram("The bitmap doesn't use 24bit-colors.\nPlease use another bitmap with 24bit-colors.\n");
+    }
+    if (headerbyte(bmp, kCompressionByte) != 0) {
+        stopprogram("The bitmap is compressed.\nPlease use uncompressed graphics to proceed.\n");
+    }
+    std::fputs("Bitmap-compression: none\n", stdout);
+    std::fputs("\npalette.bmp checking done.\n\n\n", stdout);
+    return height == 8 ? 1 : height == 4 ? 2 : 3;
+}
+
+void readbmp(std::FILE* bmp, int mode)
+{
+    for (int half = 0; half < 2; ++half) {
+        long position = kRowStarts[mode - 1][half];
+        for (int i = half * kColoursPerRow; i < (half + 1) * kColoursPerRow; ++i) {
+            std::rewind(bmp);
+            std::fseek(bmp, position, SEEK_CUR);
+            b[i] = nextbyte(bmp);
+            g[i] = nextbyte(bmp);
+            r[i] = nextbyte(bmp);
+            position += kPixelBytes;
+        }
+    }
+}
+
+// pallog.log is opened for each text and closed again, so that it is complete
+// on disk up to the last match found.
+bool writelog(const char* mode, const std::string& text)
+{
+    std::FILE* log = std::fopen(kLogName, mode);
+    if (log == nullptr) {
+        return false;
+    }
+    const bool written = std::fputs(text.c_str(), log) >= 0;
+    return std::fclose(log) == 0 && written;
+}
+
+void startlog(const char* romname)
+{
+    if (!writelog("w", std::string("Palette-logfile for ") + romname + ".\n" + "created with " + kMaker +
+                           "s Tintscout\n" + "go to " + kWebAddress + " for latest updates.\n" + "\n" +
+                           "Index\tOffset (in hex)\n\n")) {
+        quitprogram(kLogUnwritable);
+    }
+}
+
+void logmatch(int number, std::int32_t offset)
+{
+    char record[32];
+    std::snprintf(record, sizeof record, "%i.\tx%X\n", number, static_cast<unsigned>(offset));
+    if (!writelog("a+", record)) {
+        std::fputs("\n", stdout); // ends the progress line
+        quitprogram(kLogUnwritable);
+    }
+}
+
+// The size from the file system: counting the bytes would read the ROM twice.
+std::int32_t romsize(std::FILE* rom)
+{
+    const std::int64_t size = filesize(rom);
+    if (size < 0) {
+        quitprogram(kRomUnreadable);
+    }
+    if (size > std::numeric_limits<std::int32_t>::max()) {
+        quitprogram(kRomTooLarge);
+    }
+    return static_cast<std::int32_t>(size);
+}
+
+void progressmark()
+{
+    std::fputc(kProgressMark, stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments = expandarguments(argc, argv);
+    printbanner(kTitle, kRuleLength);
+    if (arguments.size() < 2) {
+        stopprogram(kUsage);
+    }
+    const char* romname = arguments[1].c_str();
+
+    std::fputs("checking palette.bmp...\n", stdout);
+    std::FILE* bmp = openfile(kBitmapName, "rb");
+    if (bmp == nullptr) {
+        stopprogram("palette.bmp could not be found.\n");
+    }
+    const int mode = checkbmp(bmp);
+    std::printf("read-mode set to %i\n", mode);
+    std::fputs("reading palette-data...\n", stdout);
+    readbmp(bmp, mode);
+    std::fputs("\npalette read successfully\n\n\n", stdout);
+    std::fclose(bmp);
+
+    for (int i = 0; i < kColours; ++i) {
+        getcolor(r[i], g[i], b[i], i, ri, gi, bi);
+    }
+    for (int i = 0; i < kColours; ++i) {
+        c2[i] = static_cast<std::uint8_t>(makesnes1(ri[i], gi[i], bi[i], i, c1[i], c2[i]));
+        c1[i] = static_cast<std::uint8_t>(makesnes2(ri[i], gi[i], bi[i], i, c1[i], c2[i]));
+    }
+
+    std::printf("searching for %s...\n", romname);
+    std::FILE* rom = openfile(romname, "rb");
+    if (rom == nullptr) {
+        quitprogram(kRomMissing);
+    }
+    std::printf("%s found.\nloading file...\n", romname);
+    std::fputs("file loaded successfully\n", stdout);
+    std::fputs("checking filesize...\n", stdout);
+    const std::int32_t size = romsize(rom);
+    std::printf("size of %s is %iBytes\n", romname, size);
+    std::printf("searching for palette entries in %s...\n", romname);
+    startlog(romname);
+
+    for (int i = 0; i < kColours; ++i) {
+        c2[i] = static_cast<std::uint8_t>(setbit(c2[i], 7));
+    }
+    int counter = 1;
+    std::printf("\n  0%%  25%%  50%%  75%%  100%%\n  |    |    |    |    |\n  %c", kProgressMark);
+    std::fflush(stdout);
+    const bool scanned = scanrom(rom, size, c1, c2, t1, t2, progressmark, [&counter](std::int32_t offset) {
+        logmatch(counter, offset);
+        ++counter;
+    });
+    std::fputs("\n", stdout);
+    if (!scanned) {
+        quitprogram(kRomUnreadable);
+    }
+
+    const int matches = counter - 1;
+    std::printf("\nSearch in %s completed\n", romname);
+    if (matches > 0) {
+        std::printf("\n\n%i matches found. Offsets are stored in pallog.log\n\n\n", matches);
+    } else {
+        std::fputs("\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are stored compressed in this rom...\n\n\n", stdout);
+        if (!writelog("a+", "No matching palettes were found.\n")) {
+            quitprogram(kLogUnwritable);
+        }
+    }
+    std::fclose(rom);
+    return EXIT_SUCCESS;
+}

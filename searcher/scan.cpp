@@ -1,0 +1,137 @@
+#include "scan.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kWindow = 2 * kColours;
+// Bytes that a window needs after its first one.
+constexpr std::size_t kReach = kWindow - 1;
+constexpr std::uint8_t kPastEnd = 0xFF;
+constexpr int kHighBit = 7;
+
+constexpr std::int32_t kPercent = 100;
+constexpr std::int32_t kMarkStep = 5;
+constexpr std::int32_t kInnerMarks = 19;
+
+// The progress bar gets a mark at every 5 % of the ROM (in whole hundredths,
+// so a ROM under 100 bytes gets none of these) and one at its last window.
+// Returned as the offsets of the windows that the marks precede, ascending.
+std::vector<std::int32_t> markoffsets(std::int32_t size)
+{
+    std::vector<std::int32_t> marks;
+    const std::int32_t hundredth = size / kPercent;
+    if (hundredth > 0) {
+        for (std::int32_t k = 1; k <= kInnerMarks; ++k) {
+            marks.push_back(hundredth * kMarkStep * k - 1);
+        }
+    }
+    if (size > 0) {
+        marks.push_back(size - 1);
+    }
+    return marks;
+}
+
+// The colour whose low byte is rarest in `sample` keys the search: ROMs hold
+// long runs of a few values (0x00, 0xFF), and palettes often start with black.
+int pickkey(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1)
+{
+    std::array<std::size_t, 256> counts{};
+    for (std::size_t k = 0; k < length; ++k) {
+        ++counts[sample[k]];
+    }
+    int key = 1;
+    for (int i = 2; i < kColours; ++i) {
+        if (counts[c1[i]] < counts[c1[key]]) {
+            key = i;
+        }
+    }
+    return key;
+}
+
+// Colour 0 only moves the reading on; bit 7 is set on both sides of the high
+// bytes' comparison, so bit 15 of a colour word never counts.
+bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSlots& c2,
+                   ByteSlots& t1, ByteSlots& t2)
+{
+    t1[0] = window[0];
+    t2[0] = window[1];
+    for (int i = 1; i < kColours; ++i) {
+        t1[i] = window[2 * i];
+        t2[i] = static_cast<std::uint8_t>(setbit(window[2 * i + 1], kHighBit));
+        if (t1[i] != c1[i] || t2[i] != c2[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2,
+             ByteSlots& t1, ByteSlots& t2, const std::function<void()>& progress,
+             const std::function<void(std::int32_t)>& found, std::size_t block)
+{
+    const std::vector<std::int32_t> marks = markoffsets(size);
+    std::size_t nextmark = 0;
+
+    // buffer[k] holds the ROM byte at base + k; past the end of the ROM it
+    // holds 0xFF, the value such a byte reads as.
+    std::vector<std::uint8_t> buffer(block + kWindow);
+    std::int32_t base = 0;
+    std::size_t filled = 0;
+    bool atend = false;
+    int key = 0;
+
+    std::int32_t p = 0;
+    while (p < size) {
+        const std::size_t kept = filled - static_cast<std::size_t>(p - base);
+        std::memmove(buffer.data(), buffer.data() + (p - base), kept);
+        base = p;
+        filled = kept;
+        while (filled < buffer.size() && !atend) {
+            const std::size_t got = std::fread(buffer.data() + filled, 1, buffer.size() - filled, rom);
+            filled += got;
+            if (got == 0) {
+                if (std::ferror(rom) != 0) {
+                    return false;
+                }
+                atend = true;
+            }
+        }
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.end(), kPastEnd);
+        filled = buffer.size();
+        if (key == 0) {
+            key = pickkey(buffer.data(), filled, c1);
+        }
+        const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
+
+        // Windows from base to end - 1 lie wholly in the buffer.
+        const std::int32_t end =
+            static_cast<std::int32_t>(std::min<std::int64_t>(size, std::int64_t{base} + static_cast<std::int64_t>(filled - kReach)));
+        while (p < end) {
+            if (nextmark < marks.size() && marks[nextmark] == p) {
+                progress();
+                ++nextmark;
+            }
+            const std::int32_t stop = nextmark < marks.size() ? std::min(end, marks[nextmark]) : end;
+            while (p < stop) {
+                const std::uint8_t* from = buffer.data() + (p - base) + keyoffset;
+                const void* hit = std::memchr(from, c1[key], static_cast<std::size_t>(stop - p));
+                if (hit == nullptr) {
+                    p = stop;
+                    break;
+                }
+                const std::int32_t candidate = p + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - from);
+                if (windowmatches(buffer.data() + (candidate - base), c1, c2, t1, t2)) {
+                    found(candidate);
+                }
+                p = candidate + 1;
+            }
+        }
+    }
+    return true;
+}

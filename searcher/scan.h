@@ -1,0 +1,23 @@
+// The search of a ROM image for a palette.
+#pragma once
+
+#include "colour.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+inline constexpr std::size_t kScanBlock = std::size_t{1} << 20;
+
+// Tests the window of 32 bytes at every offset p from 0 to size - 1 of the
+// ROM, read from its current position on. A window matches when its colour
+// words 1 to 15 equal those in c1 (low bytes) and c2 (high bytes, bit 7 set),
+// bit 15 of each word ignored; bytes past the end of the ROM read as 0xFF.
+// Each window that may match is compared colour by colour through t1 and t2.
+//
+// progress() is called before window p is tested, for each p + 1 that is a
+// mark of the progress bar; found(p) is called for each match, in order.
+// The ROM is read in blocks of `block` bytes. False when a read fails.
+bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2,
+             ByteSlots& t1, ByteSlots& t2, const std::function<void()>& progress,
+             const std::function<void(std::int32_t)>& found, std::size_t block = kScanBlock);

@@ -1,0 +1,373 @@
+// kestrel run end to end in a scratch directory.
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBanner =
+    "Quillmere presents: Tintscout 1.0 (c) 2026 the Quillmere palette tools developers\n"
+    "go to www.quillmere.example for the latest updates\n" +
+    std::string(62, '-') + "\n\n";
+const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
+const std::string kRomMissing = "ERROR. The rom you wanted to search the palette for, couldn't be found.";
+
+const std::string kBitmapOk = "checking palette.bmp...\n"
+                              "Bitmap-height: 2px.\n"
+                              "Bitmap-width: 8px.\n"
+                              "Bitmap-layers: 1\n"
+                              "Bitmap-depth: 24bits\n"
+                              "Bitmap-compression: none\n"
+                              "\npalette.bmp checking done.\n\n\n";
+
+std::string bitmapok(int height, int mode)
+{
+    std::string text = kBitmapOk;
+    text.replace(text.find("2px"), 3, std::to_string(height) + "px");
+    return text + "read-mode set to " + std::to_string(mode) + "\nreading palette-data...\n" +
+           "\npalette read successfully\n\n\n";
+}
+
+std::string romopened(const std::string& rom, long size)
+{
+    return "searching for " + rom + "...\n" + rom + " found.\nloading file...\nfile loaded successfully\n" +
+           "checking filesize...\nsize of " + rom + " is " + std::to_string(size) + "Bytes\n" +
+           "searching for palette entries in " + rom + "...\n";
+}
+
+std::string progress(int marks)
+{
+    return "\n  0%  25%  50%  75%  100%\n  |    |    |    |    |\n  " + std::string(static_cast<std::size_t>(marks), 'X') +
+           "\n";
+}
+
+std::string summary(const std::string& rom, int matches)
+{
+    std::string text = "\nSearch in " + rom + " completed\n";
+    if (matches == 0) {
+        return text + "\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are stored "
+                      "compressed in this rom...\n\n\n";
+    }
+    return text + "\n\n" + std::to_string(matches) + " matches found. Offsets are stored in pallog.log\n\n\n";
+}
+
+std::string logheader(const std::string& rom)
+{
+    return "Palette-logfile for " + rom + ".\ncreated with Quillmeres Tintscout\n"
+           "go to www.quillmere.example for latest updates.\n\nIndex\tOffset (in hex)\n\n";
+}
+
+const std::string kNoMatchLine = "No matching palettes were found.\n";
+
+Palette testpalette()
+{
+    Palette palette = randompalette(99);
+    palette[0] = Rgb{0, 0, 0};
+    return palette;
+}
+
+class Kestrel : public ToolTest {
+protected:
+    RunResult kestrel(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
+    {
+        return run(KESTREL_PATH, arguments, options);
+    }
+    // A ROM of `size` bytes of 0x11 holding the test palette at `offsets`.
+    void writerom(const std::string& name, std::size_t size, const std::vector<std::size_t>& offsets) const
+    {
+        Bytes rom(size, 0x11);
+        const Bytes words = snesbytes(testpalette());
+        for (const std::size_t offset : offsets) {
+            std::copy(words.begin(), words.end(), rom.begin() + static_cast<std::ptrdiff_t>(offset));
+        }
+        write(name, rom);
+    }
+    void writebitmap(int height = 2) const { write("palette.bmp", palettebitmap(testpalette(), height)); }
+};
+
+TEST_F(Kestrel, FindsAndLogsEveryMatch)
+{
+    writebitmap();
+    writerom("game.smc", 1000, {0, 0x8A, 0x1F3, 1000 - 32});
+    const RunResult result = kestrel({"game.smc", "ignored"});
+    EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + romopened("game.smc", 1000) + progress(21) +
+                                 summary("game.smc", 4));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(text("pallog.log"), logheader("game.smc") + "1.\tx0\n2.\tx8A\n3.\tx1F3\n4.\tx3C8\n");
+}
+
+TEST_F(Kestrel, ColourZeroAndBit15DoNotCount)
+{
+    writebitmap();
+    Bytes rom(200, 0x00);
+    Bytes words = snesbytes(testpalette());
+    words[0] = 0xAB;
+    words[1] = 0xCD;
+    for (std::size_t k = 1; k < words.size(); k += 2) {
+        words[k] |= 0x80;
+    }
+    std::copy(words.begin(), words.end(), rom.begin() + 51);
+    write("rom.bin", rom);
+    const RunResult result = kestrel({"rom.bin"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\tx33\n");
+}
+
+TEST_F(Kestrel, NoMatchInSmallAndEmptyRoms)
+{
+    writebitmap();
+    const struct {
+        std::size_t size;
+        int marks;
+    } cases[] = {{0, 1}, {1, 2}, {99, 2}, {100, 21}};
+    for (const auto& c : cases) {
+        writerom("rom.bin", c.size, {});
+        const RunResult result = kestrel({"rom.bin"});
+        EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + romopened("rom.bin", static_cast<long>(c.size)) +
+                                     progress(c.marks) + summary("rom.bin", 0))
+            << c.size;
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + kNoMatchLine);
+    }
+}
+
+TEST_F(Kestrel, TallerBitmapsReadTheirOwnRows)
+{
+    const struct {
+        int height, mode, lowerrow;
+    } cases[] = {{8, 1, 4}, {4, 2, 2}};
+    for (const auto& c : cases) {
+        // Every other row is noise that must not change the result.
+        Bytes bitmap = palettebitmap(testpalette(), c.height);
+        for (int y = 0; y < c.height; ++y) {
+            if (y != 0 && y != c.lowerrow) {
+                const std::size_t row = 54 + 24 * static_cast<std::size_t>(c.height - 1 - y);
+                std::fill(bitmap.begin() + static_cast<std::ptrdiff_t>(row),
+                          bitmap.begin() + static_cast<std::ptrdiff_t>(row + 24), static_cast<std::uint8_t>(y * 31));
+            }
+        }
+        write("palette.bmp", bitmap);
+        writerom("rom.bin", 300, {77});
+        const RunResult result = kestrel({"rom.bin"});
+        EXPECT_EQ(result.output, kBanner + bitmapok(c.height, c.mode) + romopened("rom.bin", 300) + progress(21) +
+                                     summary("rom.bin", 1));
+        EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\tx4D\n");
+    }
+}
+
+TEST_F(Kestrel, WithoutArgumentsShowsUsage)
+{
+    const RunResult result = kestrel({});
+    EXPECT_EQ(result.output, kBanner +
+                                 "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use "
+                                 "this tool\n" +
+                                 kPauseText);
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(Kestrel, PauseDoesNotWaitOnClosedInput)
+{
+    const RunResult result = kestrel({}, {Input::closed, false});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(kPauseText), std::string::npos);
+}
+
+struct BitmapCase {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::uint8_t>> changes;
+    std::size_t truncate; // 0: keep the whole file
+    std::string output;   // after "checking palette.bmp...\n"
+};
+
+const std::string kSizeLines = "Bitmap-height: 2px.\nBitmap-width: 8px.\n";
+const std::string kResolution =
+    "wrong resolution in palette.bmp\npalette.bmp must be either 8x8 or 8x4 or 8x2 pixels large.\n";
+const std::string kNotBitmap = "palette.bmp is not a valid Windows-bitmap\n";
+
+const BitmapCase kBitmapCases[] = {
+    {"NotBmp", {{0, 'X'}}, 0, kNotBitmap},
+    {"SecondSignatureByte", {{1, 'A'}}, 0, kNotBitmap},
+    {"Width16", {{18, 16}}, 0, "Bitmap-height: 2px.\nBitmap-width: 16px.\n" + kResolution},
+    {"Width200", {{18, 200}}, 0, "Bitmap-height: 2px.\nBitmap-width: -56px.\n" + kResolution},
+    {"Height3", {{22, 3}}, 0, "Bitmap-height: 3px.\nBitmap-width: 8px.\n" + kResolution},
+    {"TopDown", {{22, 0xFE}, {23, 0xFF}, {24, 0xFF}, {25, 0xFF}}, 0,
+     "Bitmap-height: -2px.\nBitmap-width: 8px.\n" + kResolution},
+    {"OnlySignature", {}, 2, "Bitmap-height: -1px.\nBitmap-width: -1px.\n" + kResolution},
+    {"Planes0", {{26, 0}}, 0,
+     kSizeLines + "Bitmap-layers: 0\nThe bitmap contains more than one layer.\n"
+                  "This tool needs exactly one single layer to proceed.\n"},
+    {"Depth32", {{28, 32}}, 0,
+     kSizeLines + "Bitmap-layers: 1\nBitmap-depth: 32bits\nThe bitmap doesn't use 24bit-colors.\n"
+                  "Please use another bitmap with 24bit-colors.\n"},
+    {"Compressed", {{30, 1}}, 0,
+     kSizeLines + "Bitmap-layers: 1\nBitmap-depth: 24bits\nThe bitmap is compressed.\n"
+                  "Please use uncompressed graphics to proceed.\n"},
+};
+
+void PrintTo(const BitmapCase& c, std::ostream* out) { *out << c.name; }
+
+class KestrelBitmap : public Kestrel, public ::testing::WithParamInterface<BitmapCase> {};
+
+TEST_P(KestrelBitmap, IsRefused)
+{
+    const BitmapCase& c = GetParam();
+    Bytes bitmap = palettebitmap(testpalette());
+    for (const auto& [at, value] : c.changes) {
+        bitmap[at] = value;
+    }
+    if (c.truncate != 0) {
+        bitmap.resize(c.truncate);
+    }
+    write("palette.bmp", bitmap);
+    write("pallog.log", {'o', 'l', 'd'});
+    const RunResult result = kestrel({"missing.rom"});
+    EXPECT_EQ(result.output, kBanner + "checking palette.bmp...\n" + c.output + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(text("pallog.log"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, KestrelBitmap, ::testing::ValuesIn(kBitmapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Kestrel, OnlyTheLowestByteOfWidthAndHeightCounts)
+{
+    Bytes bitmap = palettebitmap(testpalette());
+    bitmap[19] = 0x01; // width 264
+    bitmap[23] = 0x01; // height 258
+    write("palette.bmp", bitmap);
+    writerom("rom.bin", 64, {3});
+    const RunResult result = kestrel({"rom.bin"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\tx3\n");
+}
+
+TEST_F(Kestrel, CutPixelDataReadsAsWhite)
+{
+    Palette palette = testpalette();
+    for (int i = 0; i < 8; ++i) {
+        palette[static_cast<std::size_t>(i)] = Rgb{255, 255, 255};
+    }
+    Bytes bitmap = palettebitmap(palette);
+    bitmap.resize(78); // the top row, stored last, holds colours 0-7
+    write("palette.bmp", bitmap);
+    Bytes rom(64, 0);
+    const Bytes words = snesbytes(palette);
+    std::copy(words.begin(), words.end(), rom.begin() + 10);
+    write("rom.bin", rom);
+    const RunResult result = kestrel({"rom.bin"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\txA\n");
+}
+
+TEST_F(Kestrel, MissingBitmapComesBeforeTheRom)
+{
+    const RunResult result = kestrel({"missing.rom"});
+    EXPECT_EQ(result.output, kBanner + "checking palette.bmp...\npalette.bmp could not be found.\n" + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(mkdir(path("palette.bmp").c_str(), 0755), 0);
+    EXPECT_EQ(kestrel({"missing.rom"}).output, result.output) << "a directory is no bitmap";
+}
+
+TEST_F(Kestrel, MissingRomLeavesTheLogAlone)
+{
+    writebitmap();
+    write("pallog.log", {'o', 'l', 'd'});
+    ASSERT_EQ(mkdir(path("adir").c_str(), 0755), 0);
+    for (const std::string rom : {"missing.rom", "adir"}) {
+        const RunResult result = kestrel({rom});
+        EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + "searching for " + rom + "...\n" + kRomMissing +
+                                     kTerminate + kPauseText);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(text("pallog.log"), "old");
+    }
+}
+
+TEST_F(Kestrel, SearchesReadOnlyRoms)
+{
+    writebitmap();
+    writerom("rom.bin", 128, {5});
+    ASSERT_EQ(chmod(path("rom.bin").c_str(), 0444), 0);
+    const RunResult result = kestrel({"rom.bin"}, {Input::atend, true});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\tx5\n");
+}
+
+TEST_F(Kestrel, SecondRunEmptiesTheLog)
+{
+    writebitmap();
+    writerom("rom.bin", 128, {5, 40});
+    ASSERT_EQ(kestrel({"rom.bin"}).status, 0);
+    writerom("rom.bin", 128, {});
+    ASSERT_EQ(kestrel({"rom.bin"}).status, 0);
+    EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + kNoMatchLine);
+}
+
+TEST_F(Kestrel, UnwritableLogIsAnError)
+{
+    writebitmap();
+    writerom("rom.bin", 128, {5});
+    ASSERT_EQ(mkdir(path("pallog.log").c_str(), 0755), 0);
+    const std::string expected = kBanner + bitmapok(2, 3) + romopened("rom.bin", 128) +
+                                 "ERROR. pallog.log couldn't be written." + kTerminate + kPauseText;
+    RunResult result = kestrel({"rom.bin"});
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(rmdir(path("pallog.log").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", path("pallog.log").c_str()), 0);
+    result = kestrel({"rom.bin"});
+    EXPECT_EQ(result.output, expected) << "a full disk";
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(Kestrel, RefusesRomsOf2GiBBeforeTheLog)
+{
+    writebitmap();
+    write("pallog.log", {'o', 'l', 'd'});
+    write("huge.rom", {});
+    ASSERT_EQ(truncate(path("huge.rom").c_str(), std::int64_t{1} << 31), 0);
+    const RunResult result = kestrel({"huge.rom"});
+    EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + "searching for huge.rom...\nhuge.rom found.\nloading file...\n"
+                                 "file loaded successfully\nchecking filesize...\n"
+                                 "ERROR. The rom is too large: only roms smaller than 2 GiB can be searched." +
+                                 kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(text("pallog.log"), "old");
+}
+
+TEST_F(Kestrel, BitmapReadErrorIsAnError)
+{
+    // Reading /proc/self/mem at offset 0 fails with an I/O error.
+    ASSERT_EQ(symlink("/proc/self/mem", path("palette.bmp").c_str()), 0);
+    RunResult result = kestrel({"rom.bin"});
+    EXPECT_EQ(result.output, kBanner + "checking palette.bmp...\nERROR. palette.bmp couldn't be read." + kTerminate +
+                                 kPauseText);
+    EXPECT_EQ(result.status, 1);
+
+}
+
+TEST_F(Kestrel, ExpandsWildcardsBeforeCountingArguments)
+{
+    writebitmap();
+    writerom("b.rom", 64, {1});
+    writerom("a.rom", 64, {2});
+    writerom("[x].rom", 64, {3});
+    writerom("x.rom", 64, {4});
+    const struct {
+        const char* argument;
+        const char* searched;
+    } cases[] = {{"?.rom", "a.rom"}, {"[x]*", "[x].rom"}, {"*.none", "*.none"}};
+    for (const auto& c : cases) {
+        const RunResult result = kestrel({c.argument});
+        EXPECT_NE(result.output.find(std::string("searching for ") + c.searched + "...\n"), std::string::npos)
+            << c.argument << "\n"
+            << result.output;
+    }
+}
+
+} // namespace

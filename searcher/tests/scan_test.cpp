@@ -1,0 +1,168 @@
+#include "scan.h"
+
+#include "paletteimage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMark = -1;
+
+// The palette as the searcher holds it for the scan: bit 7 set in c2.
+struct Searched {
+    ByteSlots c1{}, c2{};
+    explicit Searched(const Palette& palette)
+    {
+        const Bytes words = snesbytes(palette);
+        for (int i = 0; i < kColours; ++i) {
+            c1[i] = words[2 * i];
+            c2[i] = static_cast<std::uint8_t>(words[2 * i + 1] | 0x80);
+        }
+    }
+};
+
+// The scan's events in order: kMark for a progress mark, else a match offset.
+std::vector<int> scanevents(const Bytes& rom, const Searched& palette, std::size_t block, bool& ok)
+{
+    std::FILE* file = std::tmpfile();
+    std::fwrite(rom.data(), 1, rom.size(), file);
+    std::rewind(file);
+    std::vector<int> events;
+    ByteSlots t1{}, t2{};
+    ok = scanrom(
+        file, static_cast<std::int32_t>(rom.size()), palette.c1, palette.c2, t1, t2,
+        [&events] { events.push_back(kMark); }, [&events](std::int32_t p) { events.push_back(p); }, block);
+    std::fclose(file);
+    return events;
+}
+
+// One window at a time, each byte fetched on its own, as plainly as possible.
+std::vector<int> referenceevents(const Bytes& rom, const Searched& palette)
+{
+    const auto size = static_cast<std::int64_t>(rom.size());
+    const auto at = [&](std::int64_t k) { return k < size ? rom[static_cast<std::size_t>(k)] : 0xFF; };
+    std::vector<int> events;
+    const std::int64_t q = size / 100;
+    for (std::int64_t pos = 1; pos <= size; ++pos) {
+        for (int k = 1; k <= 19; ++k) {
+            if (pos == q * 5 * k) {
+                events.push_back(kMark);
+            }
+        }
+        if (pos == size) {
+            events.push_back(kMark);
+        }
+        const std::int64_t p = pos - 1;
+        bool match = true;
+        for (int i = 1; i < kColours && match; ++i) {
+            match = at(p + 2 * i) == palette.c1[i] && (at(p + 2 * i + 1) | 0x80) == palette.c2[i];
+        }
+        if (match) {
+            events.push_back(static_cast<int>(p));
+        }
+    }
+    return events;
+}
+
+void plant(Bytes& rom, std::size_t offset, const Bytes& words)
+{
+    for (std::size_t k = 0; k < words.size() && offset + k < rom.size(); ++k) {
+        rom[offset + k] = words[k];
+    }
+}
+
+TEST(Scan, AgreesWithThePlainReferenceOnRandomRoms)
+{
+    std::mt19937 random(42);
+    for (int round = 0; round < 60; ++round) {
+        Palette palette = randompalette(static_cast<std::uint32_t>(round));
+        if (round % 3 == 0) {
+            palette[1] = palette[2] = Rgb{0, 0, 0};
+        }
+        if (round % 5 == 0) {
+            palette[14] = palette[15] = Rgb{255, 255, 255};
+        }
+        const Searched searched(palette);
+        const std::size_t size = round == 0 ? 0 : random() % 5000;
+        Bytes rom(size);
+        for (auto& byte : rom) {
+            // Few distinct values, so that partial matches are common.
+            byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0);
+        }
+        const Bytes words = snesbytes(palette);
+        for (int k = 0; k < 6 && size > 0; ++k) {
+            Bytes planted = words;
+            planted[1 + 2 * (random() % 15)] |= 0x80; // bit 15 set in one word
+            plant(rom, random() % size, planted);
+        }
+        if (size > 40) {
+            plant(rom, size - 28, words); // runs past the end
+        }
+        const std::vector<int> expected = referenceevents(rom, searched);
+        for (const std::size_t block : {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{997}, kScanBlock}) {
+            bool ok = false;
+            EXPECT_EQ(scanevents(rom, searched, block, ok), expected) << "round " << round << " block " << block;
+            EXPECT_TRUE(ok);
+        }
+    }
+}
+
+TEST(Scan, FindsOverlappingAndOddWindows)
+{
+    Palette palette{};
+    palette.fill(Rgb{8, 16, 24});
+    const Searched searched(palette);
+    const Bytes words = snesbytes(palette);
+    Bytes rom(101, 0x55);
+    // 16 copies of the word from offset 33: windows at 31 and 33 both match.
+    for (int k = 0; k < 16; ++k) {
+        rom[33 + 2 * k] = words[0];
+        rom[34 + 2 * k] = words[1];
+    }
+    bool ok = false;
+    const std::vector<int> events = scanevents(rom, searched, kScanBlock, ok);
+    // Marks precede the windows 4, 9, ... 94 and 100.
+    std::vector<int> expected(6, kMark);
+    expected.push_back(31);
+    expected.push_back(33);
+    expected.resize(expected.size() + 14, kMark);
+    EXPECT_EQ(events, expected);
+}
+
+TEST(Scan, WhiteTailMatchesPastTheEnd)
+{
+    Palette palette{};
+    palette.fill(Rgb{255, 255, 255});
+    const Searched searched(palette);
+    const Bytes rom = {0x12, 0x34, 0xFF, 0x7F, 0xFF};
+    bool ok = false;
+    // Past the end every byte reads as 0xFF: every window matches but the one
+    // at 1, whose colour 1 is the bytes 7F FF.
+    EXPECT_EQ(scanevents(rom, searched, 8, ok), (std::vector<int>{0, 2, 3, kMark, 4}));
+}
+
+TEST(Scan, ReportsReadErrors)
+{
+    // Reading a stream opened for writing only fails with an error.
+    std::FILE* file = std::tmpfile();
+    std::fwrite("0123456789", 1, 10, file);
+    std::fclose(file);
+    char name[] = "/tmp/scanerror-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    file = std::fopen(name, "wb");
+    const Searched searched(randompalette(1));
+    ByteSlots t1{}, t2{};
+    EXPECT_FALSE(scanrom(file, 10, searched.c1, searched.c2, t1, t2, [] {}, [](std::int32_t) {}));
+    std::fclose(file);
+    std::remove(name);
+}
+
+} // namespace
