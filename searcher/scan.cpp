@@ -11,6 +11,7 @@ constexpr std::size_t kWindow = 2 * kColours;
 // Bytes that a window needs after its first one.
 constexpr std::size_t kReach = kWindow - 1;
 constexpr std::uint8_t kPastEnd = 0xFF;
+constexpr std::size_t kAlign = 64;
 constexpr int kHighBit = 7;
 
 constexpr std::int32_t kPercent = 100;
@@ -61,8 +62,11 @@ bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSl
     t2[0] = window[1];
     for (int i = 1; i < kColours; ++i) {
         t1[i] = window[2 * i];
+        if (t1[i] != c1[i]) {
+            return false;
+        }
         t2[i] = static_cast<std::uint8_t>(setbit(window[2 * i + 1], kHighBit));
-        if (t1[i] != c1[i] || t2[i] != c2[i]) {
+        if (t2[i] != c2[i]) {
             return false;
         }
     }
@@ -78,9 +82,14 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
     const std::vector<std::int32_t> marks = markoffsets(size);
     std::size_t nextmark = 0;
 
-    // buffer[k] holds the ROM byte at base + k; past the end of the ROM it
-    // holds 0xFF, the value such a byte reads as.
-    std::vector<std::uint8_t> buffer(block + kWindow);
+    // data[k] holds the ROM byte at base + k; past the end of the ROM it holds
+    // 0xFF, the value such a byte reads as. New bytes are read to `readat`,
+    // aligned, as copies from the page cache are much faster into aligned
+    // memory; the bytes that the next windows still need go just before it.
+    std::vector<std::uint8_t> storage(kAlign + block + kWindow + kAlign);
+    const auto address = reinterpret_cast<std::uintptr_t>(storage.data()) + kAlign;
+    std::uint8_t* const readat = storage.data() + (kAlign + (kAlign - address % kAlign) % kAlign);
+    std::uint8_t* data = readat;
     std::int32_t base = 0;
     std::size_t filled = 0;
     bool atend = false;
@@ -89,11 +98,12 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
     std::int32_t p = 0;
     while (p < size) {
         const std::size_t kept = filled - static_cast<std::size_t>(p - base);
-        std::memmove(buffer.data(), buffer.data() + (p - base), kept);
+        std::memmove(readat - kept, data + (p - base), kept);
+        data = readat - kept;
         base = p;
         filled = kept;
-        while (filled < buffer.size() && !atend) {
-            const std::size_t got = std::fread(buffer.data() + filled, 1, buffer.size() - filled, rom);
+        while (filled < kept + block && !atend) {
+            const std::size_t got = std::fread(data + filled, 1, kept + block - filled, rom);
             filled += got;
             if (got == 0) {
                 if (std::ferror(rom) != 0) {
@@ -102,14 +112,16 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
                 atend = true;
             }
         }
-        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.end(), kPastEnd);
-        filled = buffer.size();
+        if (atend) {
+            std::fill(data + filled, data + kept + block + kWindow, kPastEnd);
+            filled = kept + block + kWindow;
+        }
         if (key == 0) {
-            key = pickkey(buffer.data(), filled, c1);
+            key = pickkey(data, filled, c1);
         }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
 
-        // Windows from base to end - 1 lie wholly in the buffer.
+        // Windows from base to end - 1 lie wholly in the data.
         const std::int32_t end =
             static_cast<std::int32_t>(std::min<std::int64_t>(size, std::int64_t{base} + static_cast<std::int64_t>(filled - kReach)));
         while (p < end) {
@@ -119,14 +131,14 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
             }
             const std::int32_t stop = nextmark < marks.size() ? std::min(end, marks[nextmark]) : end;
             while (p < stop) {
-                const std::uint8_t* from = buffer.data() + (p - base) + keyoffset;
+                const std::uint8_t* from = data + (p - base) + keyoffset;
                 const void* hit = std::memchr(from, c1[key], static_cast<std::size_t>(stop - p));
                 if (hit == nullptr) {
                     p = stop;
                     break;
                 }
                 const std::int32_t candidate = p + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - from);
-                if (windowmatches(buffer.data() + (candidate - base), c1, c2, t1, t2)) {
+                if (windowmatches(data + (candidate - base), c1, c2, t1, t2)) {
                     found(candidate);
                 }
                 p = candidate + 1;

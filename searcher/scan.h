@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <functional>
 
-inline constexpr std::size_t kScanBlock = std::size_t{1} << 20;
+inline constexpr std::size_t kScanBlock = std::size_t{1} << 18;
 
 // Tests the window of 32 bytes at every offset p from 0 to size - 1 of the
 // ROM, read from its current position on. A window matches when its colour

@@ -31,7 +31,9 @@ struct Searched {
 std::vector<int> scanevents(const Bytes& rom, const Searched& palette, std::size_t block, bool& ok)
 {
     std::FILE* file = std::tmpfile();
-    std::fwrite(rom.data(), 1, rom.size(), file);
+    if (!rom.empty()) {
+        std::fwrite(rom.data(), 1, rom.size(), file);
+    }
     std::rewind(file);
     std::vector<int> events;
     ByteSlots t1{}, t2{};
