@@ -1,0 +1,219 @@
+// magpie run end to end in a scratch directory.
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bitset>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBanner =
+    "Quillmere presents: Tintpicker 1.0 (c) 2026 the Quillmere palette tools developers\n"
+    "go to www.quillmere.example for the latest updates\n" +
+    std::string(63, '-') + "\n\n";
+const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
+const std::string kLoaded = "Path to file found.\nLoading file......................\nFile loading done.\n";
+const std::string kHexOffset = "Offset-conversion done.\n";
+const std::string kRomMissing = "ERROR. Incorrect input parameters.\nPlease type\n     magpie.exe <rom to open> "
+                                "<offset to extract from>\n\nto use this program correctly\n\n\n";
+
+struct Colour {
+    std::uint8_t low, high;
+};
+
+std::string bits(std::uint8_t byte) { return std::bitset<8>(byte).to_string(); }
+
+// The whole output of a run that reads `colours`, as the words decode.
+std::string extracted(const std::vector<Colour>& colours, bool hexadecimal)
+{
+    std::string text = kBanner + kLoaded + (hexadecimal ? kHexOffset : "") + "Reading raw-colors...\n";
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        text += "Rawcolor #" + std::to_string(i + 1) + ": " + bits(colours[i].high) + " " + bits(colours[i].low) + "\n";
+    }
+    text += "\nConverting to standard-rgb-colors...\n";
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const unsigned word = colours[i].low | colours[i].high << 8;
+        char line[64];
+        std::snprintf(line, sizeof line, "RGB #%02zu:  %u|%u|%u\n", i + 1, (word & 31) * 8, (word >> 5 & 31) * 8,
+                      (word >> 10 & 31) * 8);
+        text += line;
+    }
+    return text + "\nSaving color-data to TileLayerPro-Palettefile\n...\n\nPalettefile written successfully^^\n\n";
+}
+
+std::vector<Colour> coloursat(const Bytes& rom, long offset)
+{
+    std::vector<Colour> colours;
+    const auto at = [&](long k) -> std::uint8_t { return k < static_cast<long>(rom.size()) ? rom[static_cast<std::size_t>(k)] : 0xFF; };
+    for (long i = 0; i < 16; ++i) {
+        colours.push_back({at(offset + 2 * i), at(offset + 2 * i + 1)});
+    }
+    return colours;
+}
+
+Bytes noise(std::size_t size)
+{
+    Bytes rom(size);
+    for (std::size_t k = 0; k < size; ++k) {
+        rom[k] = static_cast<std::uint8_t>(k * 37 + 11);
+    }
+    return rom;
+}
+
+class Magpie : public ToolTest {
+protected:
+    RunResult magpie(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
+    {
+        return run(MAGPIE_PATH, arguments, options);
+    }
+
+    // palette.tpl must hold exactly these colours, as the layout of the file has them.
+    void expecttpl(const std::vector<Colour>& colours) const
+    {
+        const Bytes tpl = read("palette.tpl");
+        ASSERT_EQ(tpl.size(), 772u);
+        EXPECT_EQ(std::string(tpl.begin(), tpl.begin() + 4), std::string("TPL\0", 4));
+        for (std::size_t i = 0; i < 16; ++i) {
+            const unsigned word = colours[i].low | colours[i].high << 8;
+            EXPECT_EQ(tpl[4 + 3 * i], (word & 31) * 8) << i;
+            EXPECT_EQ(tpl[5 + 3 * i], (word >> 5 & 31) * 8) << i;
+            EXPECT_EQ(tpl[6 + 3 * i], (word >> 10 & 31) * 8) << i;
+        }
+        const std::string filler(tpl.begin() + 52, tpl.end());
+        EXPECT_EQ(filler.rfind("This palette was extracted automatically by Tintpicker", 0), 0u);
+        EXPECT_NE(filler.find("www.quillmere.example"), std::string::npos);
+        EXPECT_NE(filler.find("Diese Palette wurde von Tintpicker"), std::string::npos);
+        EXPECT_EQ(filler.find_first_of(std::string("\n\r\0", 3)), std::string::npos);
+    }
+};
+
+TEST_F(Magpie, ShowsAndSavesTheWordsAtAnOddOffset)
+{
+    Bytes rom = noise(4096);
+    // Colour words of the worked examples, and bit 15 set in two of them.
+    const Bytes words = {0x1F, 0x7C, 0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0x80, 0x34, 0x12, 0x1F, 0x00, 0xE0, 0x03,
+                         0x00, 0x7C, 0x10, 0x42, 0x21, 0x04, 0x99, 0x19, 0x00, 0x00};
+    std::copy(words.begin(), words.end(), rom.begin() + 0x7E1);
+    write("game.smc", rom);
+    const RunResult result = magpie({"game.smc", "x7E1", "ignored"});
+    const std::vector<Colour> colours = coloursat(rom, 0x7E1);
+    EXPECT_EQ(result.output, extracted(colours, true));
+    EXPECT_EQ(result.status, 0);
+    expecttpl(colours);
+    EXPECT_NE(result.output.find("Rawcolor #1: 01111100 00011111\n"), std::string::npos);
+    EXPECT_NE(result.output.find("RGB #01:  248|0|248\n"), std::string::npos);
+    EXPECT_NE(result.output.find("RGB #03:  248|248|248\n"), std::string::npos);
+    EXPECT_NE(result.output.find("RGB #05:  160|136|32\n"), std::string::npos);
+}
+
+TEST_F(Magpie, BytesPastTheEndReadAsFF)
+{
+    const Bytes rom = noise(1000);
+    write("rom.bin", rom);
+    const struct {
+        const char* argument;
+        long offset;
+        bool hexadecimal;
+    } cases[] = {{"1000", 1000, false}, {"5000", 5000, false}, {"969", 969, false},
+                 {"2147483647", 2147483647, false}, {"x7FFFFFFF", 2147483647, true}};
+    for (const auto& c : cases) {
+        const RunResult result = magpie({"rom.bin", c.argument});
+        const std::vector<Colour> colours = coloursat(rom, c.offset);
+        EXPECT_EQ(result.output, extracted(colours, c.hexadecimal)) << c.argument;
+        EXPECT_EQ(result.status, 0);
+        expecttpl(colours);
+    }
+    // 31 bytes before the end: colour 15 has a real low byte and 0xFF as its high byte.
+    EXPECT_EQ(coloursat(rom, 969)[15].low, rom[999]);
+    EXPECT_EQ(read("rom.bin"), rom);
+}
+
+TEST_F(Magpie, SecondRunTruncatesPaletteTpl)
+{
+    write("rom.bin", noise(100));
+    write("palette.tpl", Bytes(2000, 'z'));
+    ASSERT_EQ(magpie({"rom.bin", "0"}).status, 0);
+    ASSERT_EQ(magpie({"rom.bin", "h10"}).status, 0);
+    expecttpl(coloursat(noise(100), 16));
+}
+
+TEST_F(Magpie, BadOffsetsWriteNothing)
+{
+    write("rom.bin", noise(100));
+    write("palette.tpl", {'o', 'l', 'd'});
+    const std::string negative = "ERROR. The offset lies before the start of the rom.";
+    const std::string large = "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
+    const struct {
+        const char* argument;
+        bool hexadecimal;
+        std::string message;
+    } cases[] = {{"-4", false, negative},        {"x-10", true, negative},       {"4294967296", false, large},
+                 {"2147483648", false, large},   {"x80000000", true, large},     {"x1FFFFFFFF", true, large},
+                 {"-99999999999", false, large}};
+    for (const auto& c : cases) {
+        const RunResult result = magpie({"rom.bin", c.argument});
+        EXPECT_EQ(result.output,
+                  kBanner + kLoaded + (c.hexadecimal ? kHexOffset : "") + c.message + kTerminate + kPauseText)
+            << c.argument;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(text("palette.tpl"), "old");
+    }
+}
+
+TEST_F(Magpie, UnwritablePaletteTplIsAnError)
+{
+    write("rom.bin", noise(100));
+    const std::string expected = extracted(coloursat(noise(100), 0), false);
+    const std::string untilsave = expected.substr(0, expected.find("...\n\nPalettefile"));
+    ASSERT_EQ(mkdir(path("palette.tpl").c_str(), 0755), 0);
+    RunResult result = magpie({"rom.bin", "0"});
+    EXPECT_EQ(result.output, untilsave + "ERROR. palette.tpl couldn't be written." + kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(rmdir(path("palette.tpl").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", path("palette.tpl").c_str()), 0);
+    result = magpie({"rom.bin", "0"});
+    EXPECT_EQ(result.output, untilsave + "ERROR. palette.tpl couldn't be written." + kTerminate + kPauseText)
+        << "a full disk";
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(Magpie, RomThatCannotBeOpened)
+{
+    ASSERT_EQ(mkdir(path("adir").c_str(), 0755), 0);
+    for (const char* rom : {"missing.rom", "adir"}) {
+        const RunResult result = magpie({rom, "0"});
+        EXPECT_EQ(result.output, kBanner + kRomMissing + kTerminate + kPauseText) << rom;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palette.tpl"));
+    }
+}
+
+TEST_F(Magpie, RomReadErrorIsAnError)
+{
+    // Reading /proc/self/mem at offset 0 fails with an I/O error.
+    const RunResult result = magpie({"/proc/self/mem", "0"});
+    EXPECT_EQ(result.output,
+              kBanner + kLoaded + "Reading raw-colors...\nERROR. The rom couldn't be read." + kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(exists("palette.tpl"));
+}
+
+TEST_F(Magpie, TooFewArgumentsShowUsage)
+{
+    write("rom.bin", noise(100));
+    const RunResult result = magpie({"rom.bin"});
+    EXPECT_EQ(result.output, kBanner +
+                                 "Wrong number of input-parameters.\n\nPlease type\n     magpie.exe <rom to open> "
+                                 "<offset to extract from>\n\nto use this tool\n" +
+                                 kPauseText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(exists("palette.tpl"));
+}
+
+} // namespace
