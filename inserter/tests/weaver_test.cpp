@@ -1,0 +1,239 @@
+// weaver run end to end in a scratch directory.
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBanner =
+    "Quillmere presents: Tintsetter 1.0 (c) 2026 the Quillmere palette tools developers\n"
+    "go to www.quillmere.example for the latest updates\n" +
+    std::string(62, '-') + "\n\n";
+const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
+const std::string kTplLoaded = "palette.tpl found.\nLoading palette-file......................\nFile loading done.\n"
+                               "Reading raw-colors...\nConverting to SNES-color-format...\n";
+const std::string kRomLoaded = "Path to file found.\nLoading file......................\nFile loading done.\n";
+const std::string kHexOffset = "Offset-conversion done.\n";
+const std::string kDone = "...\n\nPalettefile written successfully^^\n\n";
+const std::string kTplMissing = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
+                                "as the executable.\n\n\n";
+const std::string kRomMissing = "ERROR. Incorrect input parameters.\nThe rom you wanted to insert the palette into, "
+                                "couldn't be found.\n\n\n";
+
+struct Case {
+    Rgb tpl;           // as stored in palette.tpl
+    const char* line;  // the reduced colour
+    const char* bits;  // the listing after "ch2: "
+    std::uint8_t low, high;
+};
+
+const Case kCases[] = {
+    {{255, 255, 255}, "31|31|31", "01111111 ch1: 11111111", 0xFF, 0x7F},
+    {{248, 0, 0}, "31|0|0", "00000000 ch1: 00011111", 0x1F, 0x00},
+    {{0, 248, 0}, "0|31|0", "00000011 ch1: 11100000", 0xE0, 0x03},
+    {{0, 0, 248}, "0|0|31", "01111100 ch1: 00000000", 0x00, 0x7C},
+    {{7, 15, 8}, "0|1|1", "00000100 ch1: 00100000", 0x20, 0x04},
+    {{200, 100, 50}, "25|12|6", "00011001 ch1: 10011001", 0x99, 0x19},
+    {{128, 128, 128}, "16|16|16", "01000010 ch1: 00010000", 0x10, 0x42},
+    {{0, 0, 0}, "0|0|0", "00000000 ch1: 00000000", 0x00, 0x00},
+};
+
+Bytes tplof(const std::vector<Rgb>& colours, std::size_t size = 772)
+{
+    Bytes tpl = {'T', 'P', 'L', 0};
+    for (const Rgb& c : colours) {
+        tpl.insert(tpl.end(), {c.red, c.green, c.blue});
+    }
+    tpl.resize(size, 'f');
+    return tpl;
+}
+
+class Weaver : public ToolTest {
+protected:
+    RunResult weaver(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
+    {
+        return run(WEAVER_PATH, arguments, options);
+    }
+};
+
+TEST_F(Weaver, ListsAndWritesEachColour)
+{
+    std::vector<Rgb> colours;
+    std::string lines, listing;
+    Bytes words;
+    for (int i = 0; i < 16; ++i) {
+        const Case& c = kCases[i % 8];
+        colours.push_back(c.tpl);
+        lines += std::string(c.line) + "\n";
+        listing += std::to_string(i) + " ch2: " + c.bits + "\n";
+        words.insert(words.end(), {c.low, c.high});
+    }
+    write("palette.tpl", tplof(colours));
+    Bytes rom(256, 0xAA);
+    write("game.smc", rom);
+    const RunResult result = weaver({"game.smc", "$41", "ignored"});
+    EXPECT_EQ(result.output, kBanner + kTplLoaded + lines + kRomLoaded + kHexOffset + listing + kDone);
+    EXPECT_EQ(result.status, 0);
+    std::copy(words.begin(), words.end(), rom.begin() + 0x41);
+    EXPECT_EQ(read("game.smc"), rom);
+}
+
+TEST_F(Weaver, RoundTripWithMagpieClearsOnlyBit15)
+{
+    Bytes rom(512);
+    for (std::size_t k = 0; k < rom.size(); ++k) {
+        rom[k] = static_cast<std::uint8_t>(k * 151 + 7);
+    }
+    write("rom.bin", rom);
+    ASSERT_EQ(run(MAGPIE_PATH, {"rom.bin", "301"}).status, 0);
+    ASSERT_EQ(weaver({"rom.bin", "301"}).status, 0);
+    for (std::size_t k = 302; k < 301 + 32; k += 2) {
+        rom[k] &= 0x7F;
+    }
+    EXPECT_EQ(read("rom.bin"), rom);
+}
+
+TEST_F(Weaver, GrowsTheRomPastItsEnd)
+{
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 16; ++i) {
+        colours.push_back({static_cast<std::uint8_t>(8 * i), static_cast<std::uint8_t>(16 * i), 8});
+    }
+    write("palette.tpl", tplof(colours));
+    const Bytes words = snesbytes({colours[0], colours[1], colours[2], colours[3], colours[4], colours[5],
+                                   colours[6], colours[7], colours[8], colours[9], colours[10], colours[11],
+                                   colours[12], colours[13], colours[14], colours[15]});
+    const struct {
+        std::size_t size;
+        const char* argument;
+        std::size_t offset;
+    } cases[] = {{32768, "x7FF0", 0x7FF0}, {100, "120", 120}, {0, "0", 0}};
+    for (const auto& c : cases) {
+        write("rom.bin", Bytes(c.size, 0x33));
+        ASSERT_EQ(weaver({"rom.bin", c.argument}).status, 0);
+        Bytes expected(c.size, 0x33);
+        expected.resize(c.offset, 0x00);
+        expected.resize(c.offset + 32);
+        std::copy(words.begin(), words.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.offset));
+        EXPECT_EQ(read("rom.bin"), expected) << c.argument;
+    }
+}
+
+TEST_F(Weaver, ShortPaletteTplReadsAs255)
+{
+    write("palette.tpl", tplof({{8, 16, 24}, {0, 0, 0}}, 10));
+    write("rom.bin", Bytes(64, 0));
+    const RunResult result = weaver({"rom.bin", "0"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("Converting to SNES-color-format...\n1|2|3\n0|0|0\n31|31|31\n"), std::string::npos);
+    Bytes expected = {0x41, 0x0C, 0x00, 0x00};
+    for (int i = 2; i < 16; ++i) {
+        expected.insert(expected.end(), {0xFF, 0x7F});
+    }
+    expected.resize(64, 0);
+    EXPECT_EQ(read("rom.bin"), expected);
+}
+
+TEST_F(Weaver, PaletteTplErrorsComeFirst)
+{
+    RunResult result = weaver({"missing.rom", "0"});
+    EXPECT_EQ(result.output, kBanner + kTplMissing + kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+
+    ASSERT_EQ(mkdir(path("palette.tpl").c_str(), 0755), 0);
+    EXPECT_EQ(weaver({"missing.rom", "0"}).output, result.output) << "a directory is no palette.tpl";
+    ASSERT_EQ(rmdir(path("palette.tpl").c_str()), 0);
+
+    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{0, 0, 0})));
+    ASSERT_EQ(mkdir(path("adir").c_str(), 0755), 0);
+    for (const char* rom : {"missing.rom", "adir"}) {
+        result = weaver({rom, "0"});
+        std::string lines;
+        for (int i = 0; i < 16; ++i) {
+            lines += "0|0|0\n";
+        }
+        EXPECT_EQ(result.output, kBanner + kTplLoaded + lines + kRomMissing + kTerminate + kPauseText) << rom;
+        EXPECT_EQ(result.status, 1);
+    }
+    EXPECT_FALSE(exists("missing.rom"));
+}
+
+TEST_F(Weaver, ErrorsLeaveTheRomUnchanged)
+{
+    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    const Bytes rom(100, 0x5C);
+    write("rom.bin", rom);
+    const std::string negative = "ERROR. The offset lies before the start of the rom.";
+    const std::string large = "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
+    const struct {
+        const char* argument;
+        bool hexadecimal;
+        std::string message;
+    } cases[] = {{"-4", false, negative},      {"x-10", true, negative},   {"4294967296", false, large},
+                 {"x80000000", true, large},   {"2147483648", false, large}};
+    for (const auto& c : cases) {
+        const RunResult result = weaver({"rom.bin", c.argument});
+        const std::string untilrom = result.output.substr(0, result.output.find(kRomLoaded));
+        EXPECT_EQ(result.output.substr(untilrom.size()),
+                  kRomLoaded + (c.hexadecimal ? kHexOffset : "") + c.message + kTerminate + kPauseText)
+            << c.argument;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(read("rom.bin"), rom);
+    }
+}
+
+TEST_F(Weaver, WriteProtectedRomIsNotFound)
+{
+    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    const Bytes rom(100, 0x5C);
+    write("rom.bin", rom);
+    ASSERT_EQ(chmod(path("rom.bin").c_str(), 0444), 0);
+    const RunResult result = weaver({"rom.bin", "0"}, {Input::atend, true});
+    EXPECT_NE(result.output.find("31|31|31\n" + kRomMissing + kTerminate + kPauseText), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(read("rom.bin"), rom);
+}
+
+TEST_F(Weaver, FailedWriteIsAnError)
+{
+    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    const RunResult result = weaver({"/dev/full", "0"});
+    EXPECT_NE(result.output.find("15 ch2: 01111111 ch1: 11111111\nERROR. The palette couldn't be written into the rom." +
+                                 kTerminate + kPauseText),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("successfully"), std::string::npos);
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(Weaver, PaletteTplReadErrorStopsBeforeTheRom)
+{
+    // Reading /proc/self/mem fails with an I/O error.
+    ASSERT_EQ(symlink("/proc/self/mem", path("palette.tpl").c_str()), 0);
+    const Bytes rom(100, 0x5C);
+    write("rom.bin", rom);
+    const RunResult result = weaver({"rom.bin", "0"});
+    EXPECT_EQ(result.output, kBanner + kTplLoaded + "ERROR. palette.tpl couldn't be read." + kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(read("rom.bin"), rom);
+}
+
+TEST_F(Weaver, TooFewArgumentsShowUsage)
+{
+    const RunResult result = weaver({"rom.bin"});
+    EXPECT_EQ(result.output, kBanner +
+                                 "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> "
+                                 "<offset to insert palette>\n\nto use this tool\n" +
+                                 kPauseText);
+    EXPECT_EQ(result.status, 1);
+}
+
+} // namespace
