@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -176,6 +184,65 @@ TEST_F(Kestrel, PauseDoesNotWaitOnClosedInput)
     const RunResult result = kestrel({}, {Input::closed, false});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find(kPauseText), std::string::npos);
+}
+
+TEST_F(Kestrel, PauseTakesOneKeyOnATerminalAndRestoresIt)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(terminal, &before), 0);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        dup2(terminal, STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        if (chdir(directory().c_str()) != 0) {
+            _exit(126);
+        }
+        execl(KESTREL_PATH, KESTREL_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+
+    // Once the terminal has left line mode, one key without Enter ends the pause.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    termios during{};
+    while (tcgetattr(terminal, &during) == 0 && (during.c_lflag & ICANON) != 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+    ASSERT_EQ(::write(master, "k", 1), 1);
+
+    std::string printed;
+    char chunk[4096];
+    pollfd ready{output[0], POLLIN, 0};
+    while (poll(&ready, 1, 10000) > 0) {
+        const ssize_t got = ::read(output[0], chunk, sizeof chunk);
+        if (got <= 0) {
+            break;
+        }
+        printed.append(chunk, static_cast<std::size_t>(got));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    ASSERT_GE(printed.size(), std::string(kPauseText).size());
+    EXPECT_EQ(printed.substr(printed.size() - std::string(kPauseText).size()), kPauseText);
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    close(output[0]);
+    close(terminal);
+    close(master);
 }
 
 struct BitmapCase {
