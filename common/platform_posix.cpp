@@ -89,22 +89,3 @@ std::FILE* openfile(const char* name, const char* mode)
     }
     return file;
 }
-
-void seekto(std::FILE* file, std::int64_t offset) { fseeko(file, static_cast<off_t>(offset), SEEK_SET); }
-
-std::int64_t filesize(std::FILE* file)
-{
-    if (fseeko(file, 0, SEEK_END) != 0) {
-        return -1;
-    }
-    const std::int64_t size = ftello(file);
-    std::rewind(file);
-    return size;
-}
-
-bool getbyte(std::FILE* file, std::uint8_t& byte)
-{
-    const int c = std::fgetc(file);
-    byte = static_cast<std::uint8_t>(c);
-    return c != EOF || std::ferror(file) == 0;
-}
