@@ -4,23 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
 // palette.tpl has a fixed name, so these tests work in a scratch directory.
 class TplFile : public ToolTest {
 protected:
-    TplFile() : previous_(getcwd(nullptr, 0))
-    {
-        EXPECT_EQ(chdir(directory().c_str()), 0);
-    }
-    ~TplFile() override
-    {
-        EXPECT_EQ(chdir(previous_), 0);
-        std::free(previous_);
-    }
+    TplFile() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(directory()); }
+    ~TplFile() override { std::filesystem::current_path(previous_); }
 
     // Reads palette.tpl; colours counts the calls made between the reads.
     bool readback(ByteSlots& rc, ByteSlots& gc, ByteSlots& bc, int& colours)
@@ -32,7 +24,7 @@ protected:
     }
 
 private:
-    char* previous_;
+    std::filesystem::path previous_;
 };
 
 TEST_F(TplFile, WritesTheLayoutAndReadsItBack)
@@ -101,10 +93,10 @@ TEST_F(TplFile, ShortFilesReadAs255PastTheirEnd)
 TEST_F(TplFile, WriteFailuresAreReported)
 {
     ByteSlots rc{}, gc{}, bc{};
-    ASSERT_EQ(symlink("/dev/full", path("palette.tpl").c_str()), 0);
+    makeunwritable("palette.tpl");
     EXPECT_FALSE(writetpl(rc, gc, bc));
-    ASSERT_EQ(unlink(path("palette.tpl").c_str()), 0);
-    ASSERT_EQ(mkdir(path("palette.tpl").c_str(), 0755), 0);
+    std::filesystem::remove(path("palette.tpl"));
+    makedirectory("palette.tpl");
     EXPECT_FALSE(writetpl(rc, gc, bc));
 }
 

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bitset>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,12 +169,12 @@ TEST_F(Magpie, UnwritablePaletteTplIsAnError)
     write("rom.bin", noise(100));
     const std::string expected = extracted(coloursat(noise(100), 0), false);
     const std::string untilsave = expected.substr(0, expected.find("...\n\nPalettefile"));
-    ASSERT_EQ(mkdir(path("palette.tpl").c_str(), 0755), 0);
+    makedirectory("palette.tpl");
     RunResult result = magpie({"rom.bin", "0"});
     EXPECT_EQ(result.output, untilsave + "ERROR. palette.tpl couldn't be written." + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
-    ASSERT_EQ(rmdir(path("palette.tpl").c_str()), 0);
-    ASSERT_EQ(symlink("/dev/full", path("palette.tpl").c_str()), 0);
+    std::filesystem::remove(path("palette.tpl"));
+    makeunwritable("palette.tpl");
     result = magpie({"rom.bin", "0"});
     EXPECT_EQ(result.output, untilsave + "ERROR. palette.tpl couldn't be written." + kTerminate + kPauseText)
         << "a full disk";
@@ -185,7 +183,7 @@ TEST_F(Magpie, UnwritablePaletteTplIsAnError)
 
 TEST_F(Magpie, RomThatCannotBeOpened)
 {
-    ASSERT_EQ(mkdir(path("adir").c_str(), 0755), 0);
+    makedirectory("adir");
     for (const char* rom : {"missing.rom", "adir"}) {
         const RunResult result = magpie({rom, "0"});
         EXPECT_EQ(result.output, kBanner + kRomMissing + kTerminate + kPauseText) << rom;
@@ -196,8 +194,8 @@ TEST_F(Magpie, RomThatCannotBeOpened)
 
 TEST_F(Magpie, RomReadErrorIsAnError)
 {
-    // Reading /proc/self/mem at offset 0 fails with an I/O error.
-    const RunResult result = magpie({"/proc/self/mem", "0"});
+    makeunreadable("rom.bin");
+    const RunResult result = magpie({"rom.bin", "0"});
     EXPECT_EQ(result.output,
               kBanner + kLoaded + "Reading raw-colors...\nERROR. The rom couldn't be read." + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);

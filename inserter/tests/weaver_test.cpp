@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <bitset>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,12 +144,12 @@ TEST_F(Weaver, PaletteTplErrorsComeFirst)
     EXPECT_EQ(result.output, kBanner + kTplMissing + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
 
-    ASSERT_EQ(mkdir(path("palette.tpl").c_str(), 0755), 0);
+    makedirectory("palette.tpl");
     EXPECT_EQ(weaver({"missing.rom", "0"}).output, result.output) << "a directory is no palette.tpl";
-    ASSERT_EQ(rmdir(path("palette.tpl").c_str()), 0);
+    std::filesystem::remove(path("palette.tpl"));
 
     write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{0, 0, 0})));
-    ASSERT_EQ(mkdir(path("adir").c_str(), 0755), 0);
+    makedirectory("adir");
     for (const char* rom : {"missing.rom", "adir"}) {
         result = weaver({rom, "0"});
         std::string lines;
@@ -194,7 +191,7 @@ TEST_F(Weaver, WriteProtectedRomIsNotFound)
     write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
     const Bytes rom(100, 0x5C);
     write("rom.bin", rom);
-    ASSERT_EQ(chmod(path("rom.bin").c_str(), 0444), 0);
+    makereadonly("rom.bin");
     const RunResult result = weaver({"rom.bin", "0"}, {Input::atend, true});
     EXPECT_NE(result.output.find("31|31|31\n" + kRomMissing + kTerminate + kPauseText), std::string::npos)
         << result.output;
@@ -205,7 +202,8 @@ TEST_F(Weaver, WriteProtectedRomIsNotFound)
 TEST_F(Weaver, FailedWriteIsAnError)
 {
     write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
-    const RunResult result = weaver({"/dev/full", "0"});
+    makeunwritable("full.rom");
+    const RunResult result = weaver({"full.rom", "0"});
     EXPECT_NE(result.output.find("15 ch2: 01111111 ch1: 11111111\nERROR. The palette couldn't be written into the rom." +
                                  kTerminate + kPauseText),
               std::string::npos)
@@ -216,8 +214,7 @@ TEST_F(Weaver, FailedWriteIsAnError)
 
 TEST_F(Weaver, PaletteTplReadErrorStopsBeforeTheRom)
 {
-    // Reading /proc/self/mem fails with an I/O error.
-    ASSERT_EQ(symlink("/proc/self/mem", path("palette.tpl").c_str()), 0);
+    makeunreadable("palette.tpl");
     const Bytes rom(100, 0x5C);
     write("rom.bin", rom);
     const RunResult result = weaver({"rom.bin", "0"});

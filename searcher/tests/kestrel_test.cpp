@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
+#endif
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -186,6 +189,8 @@ TEST_F(Kestrel, PauseDoesNotWaitOnClosedInput)
     EXPECT_NE(result.output.find(kPauseText), std::string::npos);
 }
 
+#if !defined(_WIN32)
+// The POSIX pause: on Windows the command processor's PAUSE does this.
 TEST_F(Kestrel, PauseTakesOneKeyOnATerminalAndRestoresIt)
 {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -244,6 +249,7 @@ TEST_F(Kestrel, PauseTakesOneKeyOnATerminalAndRestoresIt)
     close(terminal);
     close(master);
 }
+#endif
 
 struct BitmapCase {
     const char* name;
@@ -337,7 +343,7 @@ TEST_F(Kestrel, MissingBitmapComesBeforeTheRom)
     const RunResult result = kestrel({"missing.rom"});
     EXPECT_EQ(result.output, kBanner + "checking palette.bmp...\npalette.bmp could not be found.\n" + kPauseText);
     EXPECT_EQ(result.status, 1);
-    ASSERT_EQ(mkdir(path("palette.bmp").c_str(), 0755), 0);
+    makedirectory("palette.bmp");
     EXPECT_EQ(kestrel({"missing.rom"}).output, result.output) << "a directory is no bitmap";
 }
 
@@ -345,7 +351,7 @@ TEST_F(Kestrel, MissingRomLeavesTheLogAlone)
 {
     writebitmap();
     write("pallog.log", {'o', 'l', 'd'});
-    ASSERT_EQ(mkdir(path("adir").c_str(), 0755), 0);
+    makedirectory("adir");
     for (const std::string rom : {"missing.rom", "adir"}) {
         const RunResult result = kestrel({rom});
         EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + "searching for " + rom + "...\n" + kRomMissing +
@@ -359,7 +365,7 @@ TEST_F(Kestrel, SearchesReadOnlyRoms)
 {
     writebitmap();
     writerom("rom.bin", 128, {5});
-    ASSERT_EQ(chmod(path("rom.bin").c_str(), 0444), 0);
+    makereadonly("rom.bin");
     const RunResult result = kestrel({"rom.bin"}, {Input::atend, true});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\tx5\n");
@@ -379,14 +385,14 @@ TEST_F(Kestrel, UnwritableLogIsAnError)
 {
     writebitmap();
     writerom("rom.bin", 128, {5});
-    ASSERT_EQ(mkdir(path("pallog.log").c_str(), 0755), 0);
+    makedirectory("pallog.log");
     const std::string expected = kBanner + bitmapok(2, 3) + romopened("rom.bin", 128) +
                                  "ERROR. pallog.log couldn't be written." + kTerminate + kPauseText;
     RunResult result = kestrel({"rom.bin"});
     EXPECT_EQ(result.output, expected);
     EXPECT_EQ(result.status, 1);
-    ASSERT_EQ(rmdir(path("pallog.log").c_str()), 0);
-    ASSERT_EQ(symlink("/dev/full", path("pallog.log").c_str()), 0);
+    std::filesystem::remove(path("pallog.log"));
+    makeunwritable("pallog.log");
     result = kestrel({"rom.bin"});
     EXPECT_EQ(result.output, expected) << "a full disk";
     EXPECT_EQ(result.status, 1);
@@ -397,7 +403,7 @@ TEST_F(Kestrel, RefusesRomsOf2GiBBeforeTheLog)
     writebitmap();
     write("pallog.log", {'o', 'l', 'd'});
     write("huge.rom", {});
-    ASSERT_EQ(truncate(path("huge.rom").c_str(), std::int64_t{1} << 31), 0);
+    std::filesystem::resize_file(path("huge.rom"), std::uintmax_t{1} << 31);
     const RunResult result = kestrel({"huge.rom"});
     EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + "searching for huge.rom...\nhuge.rom found.\nloading file...\n"
                                  "file loaded successfully\nchecking filesize...\n"
@@ -409,8 +415,7 @@ TEST_F(Kestrel, RefusesRomsOf2GiBBeforeTheLog)
 
 TEST_F(Kestrel, BitmapReadErrorIsAnError)
 {
-    // Reading /proc/self/mem at offset 0 fails with an I/O error.
-    ASSERT_EQ(symlink("/proc/self/mem", path("palette.bmp").c_str()), 0);
+    makeunreadable("palette.bmp");
     RunResult result = kestrel({"rom.bin"});
     EXPECT_EQ(result.output, kBanner + "checking palette.bmp...\nERROR. palette.bmp couldn't be read." + kTerminate +
                                  kPauseText);

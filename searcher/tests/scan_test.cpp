@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <unistd.h>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,20 +27,28 @@ struct Searched {
     }
 };
 
+// A file name of this test's own: tests run in parallel processes.
+std::string tempname(const char* stem)
+{
+    return (std::filesystem::temp_directory_path() /
+            (std::string(stem) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+             std::to_string(std::random_device{}())))
+        .string();
+}
+
 // The scan's events in order: kMark for a progress mark, else a match offset.
 std::vector<int> scanevents(const Bytes& rom, const Searched& palette, std::size_t block, bool& ok)
 {
-    std::FILE* file = std::tmpfile();
-    if (!rom.empty()) {
-        std::fwrite(rom.data(), 1, rom.size(), file);
-    }
-    std::rewind(file);
+    const std::string name = tempname("scan-test");
+    writefile(name, rom);
+    std::FILE* file = std::fopen(name.c_str(), "rb");
     std::vector<int> events;
     ByteSlots t1{}, t2{};
     ok = scanrom(
         file, static_cast<std::int32_t>(rom.size()), palette.c1, palette.c2, t1, t2,
         [&events] { events.push_back(kMark); }, [&events](std::int32_t p) { events.push_back(p); }, block);
     std::fclose(file);
+    std::remove(name.c_str());
     return events;
 }
 
@@ -152,19 +160,14 @@ TEST(Scan, WhiteTailMatchesPastTheEnd)
 TEST(Scan, ReportsReadErrors)
 {
     // Reading a stream opened for writing only fails with an error.
-    std::FILE* file = std::tmpfile();
-    std::fwrite("0123456789", 1, 10, file);
-    std::fclose(file);
-    char name[] = "/tmp/scanerror-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    file = std::fopen(name, "wb");
+    const std::string name = tempname("scan-read-error");
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
     const Searched searched(randompalette(1));
     ByteSlots t1{}, t2{};
     EXPECT_FALSE(scanrom(file, 10, searched.c1, searched.c2, t1, t2, [] {}, [](std::int32_t) {}));
     std::fclose(file);
-    std::remove(name);
+    std::remove(name.c_str());
 }
 
 } // namespace

@@ -1,17 +1,21 @@
 // Running the built tools as a user would: in a directory of the test's own,
 // with standard input at its end, collecting standard output and the exit
-// status.
+// status. One interface, with a POSIX and a Windows implementation.
 #pragma once
 
 #include "paletteimage.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 struct RunResult {
     int status = -1;
+    // Standard output with "\n" line ends; on Windows every line end must
+    // have been "\r\n", which the run checks. A pause of the stop sequences
+    // at the end is shown as kPauseText.
     std::string output;
 };
 
@@ -22,13 +26,21 @@ enum class Input {
 
 struct RunOptions {
     Input input = Input::atend;
-    // Run as an unprivileged user when the tests run as root, so that file
-    // permissions hold for the tool.
+    // Where the tests run as root: run the tool as an unprivileged user, so
+    // that file permissions hold for it.
     bool unprivileged = false;
 };
 
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& directory, const RunOptions& options = {});
+
+// What a pause of the stop sequences leaves in RunResult::output: on POSIX
+// the prompt itself; on Windows the command processor's prompt, whose words
+// differ between versions, stands for it.
+extern const char kPauseText[];
+
+// Platform-specific fixtures that outlive their creation, such as locks.
+struct FixtureHold;
 
 // A fresh, empty working directory for each test, removed afterwards.
 class ToolTest : public ::testing::Test {
@@ -36,10 +48,11 @@ protected:
     ToolTest();
     ~ToolTest() override;
 
-    std::string path(const std::string& name) const { return directory_ + "/" + name; }
+    std::string path(const std::string& name) const;
     void write(const std::string& name, const Bytes& bytes) const { writefile(path(name), bytes); }
     Bytes read(const std::string& name) const { return readfile(path(name)); }
     bool exists(const std::string& name) const;
+    // A text file the tools wrote, with "\n" line ends (checked as for output).
     std::string text(const std::string& name) const;
     RunResult run(const std::string& program, const std::vector<std::string>& arguments,
                   const RunOptions& options = {}) const
@@ -48,9 +61,18 @@ protected:
     }
     const std::string& directory() const { return directory_; }
 
+    void makedirectory(const std::string& name) const;
+    void makereadonly(const std::string& name) const;
+    // `name` becomes a file whose writes fail as on a full disk.
+    void makeunwritable(const std::string& name);
+    // `name` becomes a file that opens, but whose reads fail with an error.
+    void makeunreadable(const std::string& name);
+
 private:
     std::string directory_;
+    std::vector<std::shared_ptr<FixtureHold>> holds_;
 };
 
-// The text of the stop sequences' pause as the tools print it here.
-extern const char kPauseText[];
+// Converts the platform's line ends to "\n", failing the test on a "\n" that
+// is not the platform's line end.
+std::string unixlines(const std::string& text);

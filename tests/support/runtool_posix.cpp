@@ -2,12 +2,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +45,8 @@ constexpr uid_t kNobody = 65534;
 
 const char kPauseText[] = "Press any key to end the program . . . \n";
 
+struct FixtureHold {};
+
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& directory, const RunOptions& options)
 {
@@ -73,27 +72,15 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
     return result;
 }
 
-ToolTest::ToolTest()
+std::string unixlines(const std::string& text) { return text; }
+
+void ToolTest::makeunwritable(const std::string& name)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tinttest-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    directory_ = pattern;
-    // Open to the unprivileged user of RunOptions as well.
-    chmod(directory_.c_str(), 0777);
+    ASSERT_EQ(symlink("/dev/full", path(name).c_str()), 0);
 }
 
-ToolTest::~ToolTest() { std::filesystem::remove_all(directory_); }
-
-bool ToolTest::exists(const std::string& name) const
+void ToolTest::makeunreadable(const std::string& name)
 {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path(name), error));
-}
-
-std::string ToolTest::text(const std::string& name) const
-{
-    const Bytes bytes = read(name);
-    return std::string(bytes.begin(), bytes.end());
+    // Reading /proc/self/mem at offset 0 fails with an I/O error.
+    ASSERT_EQ(symlink("/proc/self/mem", path(name).c_str()), 0);
 }
