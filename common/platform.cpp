@@ -27,6 +27,12 @@ std::int64_t filesize(std::FILE* file)
     return size;
 }
 
+bool closefile(std::FILE* file)
+{
+    const bool flushed = std::fflush(file) == 0;
+    return std::fclose(file) == 0 && flushed;
+}
+
 bool getbyte(std::FILE* file, std::uint8_t& byte)
 {
     const int c = std::fgetc(file);

@@ -27,6 +27,10 @@ void seekto(std::FILE* file, std::int64_t offset);
 // Leaves the stream at the start of the file.
 std::int64_t filesize(std::FILE* file);
 
+// Flushes and closes a stream that was written to; false when either fails.
+// The flush comes first, as not every runtime's fclose reports a failed one.
+bool closefile(std::FILE* file);
+
 // Reads one byte. A read at the end of the file gives 0xFF; false means the
 // read failed with an error.
 bool getbyte(std::FILE* file, std::uint8_t& byte);

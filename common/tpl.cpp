@@ -49,7 +49,7 @@ bool writetpl(const ByteSlots& rc, const ByteSlots& gc, const ByteSlots& bc)
                   std::fputc(bc[i], file) != EOF;
     }
     written = written && std::fwrite(tplnote(), 1, kTplFiller, file) == kTplFiller;
-    return std::fclose(file) == 0 && written;
+    return closefile(file) && written;
 }
 
 bool readtpl(std::FILE* file, ByteSlots& rc, ByteSlots& gc, ByteSlots& bc,

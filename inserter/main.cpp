@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < kColours; ++i) {
         written = written && std::fputc(c1[i], rom) != EOF && std::fputc(c2[i], rom) != EOF;
     }
-    if (std::fclose(rom) != 0 || !written) {
+    if (!closefile(rom) || !written) {
         quitprogram(kRomUnwritable);
     }
     std::fputs(kWrittenSuccessfully, stdout);

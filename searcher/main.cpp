@@ -125,7 +125,7 @@ bool writelog(const char* mode, const std::string& text)
         return false;
     }
     const bool written = std::fputs(text.c_str(), log) >= 0;
-    return std::fclose(log) == 0 && written;
+    return closefile(log) && written;
 }
 
 void startlog(const char* romname)

@@ -12,7 +12,14 @@ namespace {
 class TplFile : public ToolTest {
 protected:
     TplFile() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(directory()); }
-    ~TplFile() override { std::filesystem::current_path(previous_); }
+    ~TplFile() override
+    {
+        std::filesystem::current_path(previous_);
+#if defined(_WIN32)
+        // readtpl leaves its streams open, and open files cannot be removed here.
+        _fcloseall();
+#endif
+    }
 
     // Reads palette.tpl; colours counts the calls made between the reads.
     bool readback(ByteSlots& rc, ByteSlots& gc, ByteSlots& bc, int& colours)
@@ -93,10 +100,10 @@ TEST_F(TplFile, ShortFilesReadAs255PastTheirEnd)
 TEST_F(TplFile, WriteFailuresAreReported)
 {
     ByteSlots rc{}, gc{}, bc{};
-    makeunwritable("palette.tpl");
+    makedirectory("palette.tpl");
     EXPECT_FALSE(writetpl(rc, gc, bc));
     std::filesystem::remove(path("palette.tpl"));
-    makedirectory("palette.tpl");
+    makeunwritable("palette.tpl");
     EXPECT_FALSE(writetpl(rc, gc, bc));
 }
 

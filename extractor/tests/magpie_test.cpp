@@ -45,11 +45,11 @@ std::string extracted(const std::vector<Colour>& colours, bool hexadecimal)
     return text + "\nSaving color-data to TileLayerPro-Palettefile\n...\n\nPalettefile written successfully^^\n\n";
 }
 
-std::vector<Colour> coloursat(const Bytes& rom, long offset)
+std::vector<Colour> coloursat(const Bytes& rom, std::int64_t offset)
 {
     std::vector<Colour> colours;
-    const auto at = [&](long k) -> std::uint8_t { return k < static_cast<long>(rom.size()) ? rom[static_cast<std::size_t>(k)] : 0xFF; };
-    for (long i = 0; i < 16; ++i) {
+    const auto at = [&](std::int64_t k) -> std::uint8_t { return k < static_cast<std::int64_t>(rom.size()) ? rom[static_cast<std::size_t>(k)] : 0xFF; };
+    for (std::int64_t i = 0; i < 16; ++i) {
         colours.push_back({at(offset + 2 * i), at(offset + 2 * i + 1)});
     }
     return colours;
@@ -116,7 +116,7 @@ TEST_F(Magpie, BytesPastTheEndReadAsFF)
     write("rom.bin", rom);
     const struct {
         const char* argument;
-        long offset;
+        std::int64_t offset;
         bool hexadecimal;
     } cases[] = {{"1000", 1000, false}, {"5000", 5000, false}, {"969", 969, false},
                  {"2147483647", 2147483647, false}, {"x7FFFFFFF", 2147483647, true}};

@@ -1,6 +1,7 @@
 #include "scan.h"
 
 #include "paletteimage.h"
+#include "runtool.h"
 
 #include <gtest/gtest.h>
 
@@ -157,17 +158,17 @@ TEST(Scan, WhiteTailMatchesPastTheEnd)
     EXPECT_EQ(scanevents(rom, searched, 8, ok), (std::vector<int>{0, 2, 3, kMark, 4}));
 }
 
-TEST(Scan, ReportsReadErrors)
+class ScanFile : public ToolTest {};
+
+TEST_F(ScanFile, ReportsReadErrors)
 {
-    // Reading a stream opened for writing only fails with an error.
-    const std::string name = tempname("scan-read-error");
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+    makeunreadable("rom.bin");
+    std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
     ASSERT_NE(file, nullptr);
     const Searched searched(randompalette(1));
     ByteSlots t1{}, t2{};
     EXPECT_FALSE(scanrom(file, 10, searched.c1, searched.c2, t1, t2, [] {}, [](std::int32_t) {}));
     std::fclose(file);
-    std::remove(name.c_str());
 }
 
 } // namespace

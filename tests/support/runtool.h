@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,6 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
 // differ between versions, stands for it.
 extern const char kPauseText[];
 
-// Platform-specific fixtures that outlive their creation, such as locks.
-struct FixtureHold;
-
 // A fresh, empty working directory for each test, removed afterwards.
 class ToolTest : public ::testing::Test {
 protected:
@@ -64,14 +60,16 @@ protected:
     void makedirectory(const std::string& name) const;
     void makereadonly(const std::string& name) const;
     // `name` becomes a file whose writes fail as on a full disk.
-    void makeunwritable(const std::string& name);
+    void makeunwritable(const std::string& name) const;
     // `name` becomes a file that opens, but whose reads fail with an error.
-    void makeunreadable(const std::string& name);
+    void makeunreadable(const std::string& name) const;
 
 private:
     std::string directory_;
-    std::vector<std::shared_ptr<FixtureHold>> holds_;
 };
+
+// Removes a scratch directory with everything a test made in it.
+void removetree(const std::string& directory);
 
 // Converts the platform's line ends to "\n", failing the test on a "\n" that
 // is not the platform's line end.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -45,8 +46,6 @@ constexpr uid_t kNobody = 65534;
 
 const char kPauseText[] = "Press any key to end the program . . . \n";
 
-struct FixtureHold {};
-
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& directory, const RunOptions& options)
 {
@@ -74,12 +73,18 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
 
 std::string unixlines(const std::string& text) { return text; }
 
-void ToolTest::makeunwritable(const std::string& name)
+void removetree(const std::string& directory)
+{
+    std::error_code error;
+    std::filesystem::remove_all(directory, error);
+}
+
+void ToolTest::makeunwritable(const std::string& name) const
 {
     ASSERT_EQ(symlink("/dev/full", path(name).c_str()), 0);
 }
 
-void ToolTest::makeunreadable(const std::string& name)
+void ToolTest::makeunreadable(const std::string& name) const
 {
     // Reading /proc/self/mem at offset 0 fails with an I/O error.
     ASSERT_EQ(symlink("/proc/self/mem", path(name).c_str()), 0);

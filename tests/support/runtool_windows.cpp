@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -29,6 +31,9 @@ std::string quoted(const std::string& argument)
 
 struct Handle {
     HANDLE handle = INVALID_HANDLE_VALUE;
+    Handle() = default;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
     ~Handle()
     {
         if (handle != INVALID_HANDLE_VALUE && handle != nullptr) {
@@ -40,10 +45,6 @@ struct Handle {
 } // namespace
 
 const char kPauseText[] = "<pause>\n";
-
-struct FixtureHold {
-    Handle file;
-};
 
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& directory, const RunOptions& options)
@@ -117,24 +118,89 @@ std::string unixlines(const std::string& text)
 
 namespace {
 
-// A file whose whole range is locked by the test: the tools can open it, but
-// each read or write of it fails.
-std::shared_ptr<FixtureHold> lockedfile(const std::string& path)
+// Scratch directories that hold links made by the host.
+std::set<std::string> hostlinked;
+
+bool present(const std::string& path)
 {
-    writefile(path, Bytes(4096, 0x42));
-    auto hold = std::make_shared<FixtureHold>();
-    hold->file.handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    0, nullptr);
-    OVERLAPPED whole{};
-    EXPECT_NE(hold->file.handle, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(LockFileEx(hold->file.handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                           MAXDWORD, &whole));
-    return hold;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(search);
+    return true;
+}
+
+// The host path of a Windows path, from wine.
+std::string hostpath(const std::string& path)
+{
+    using unixname = char*(CDECL*)(LPCWSTR);
+    const auto hostname = reinterpret_cast<unixname>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (hostname == nullptr) {
+        throw std::runtime_error("this fixture needs wine");
+    }
+    const std::wstring wide(path.begin(), path.end());
+    char* host = hostname(wide.c_str());
+    if (host == nullptr) {
+        throw std::runtime_error("no host path for " + path);
+    }
+    const std::string result = host;
+    HeapFree(GetProcessHeap(), 0, host);
+    // The host program's arguments are split at spaces, quotes and all.
+    if (result.find(' ') != std::string::npos) {
+        throw std::runtime_error("a space in " + result);
+    }
+    return result;
+}
+
+// Runs a program of the host, which wine starts as it would a Windows one,
+// until `path` is `wanted` (present or gone): wine reports no exit status of
+// a host program.
+void runhost(const std::string& command, const std::string& path, bool wanted)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = command;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        throw std::runtime_error("cannot start " + command);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int k = 0; k < 500 && present(path) != wanted; ++k) {
+        Sleep(10);
+    }
+    EXPECT_EQ(present(path), wanted) << command;
+}
+
+// Under wine the fixtures are devices of the host, behind a symbolic link
+// that the host's ln makes. Wine cannot look into such a link, nor remove it.
+void linkhost(const std::string& path, const char* target)
+{
+    runhost("Z:\\bin\\ln -s " + std::string(target) + " " + hostpath(path), path, true);
+    hostlinked.insert(std::filesystem::path(path).parent_path().string());
 }
 
 } // namespace
 
-void ToolTest::makeunwritable(const std::string& name) { holds_.push_back(lockedfile(path(name))); }
+void ToolTest::makeunwritable(const std::string& name) const { linkhost(path(name), "/dev/full"); }
 
-void ToolTest::makeunreadable(const std::string& name) { holds_.push_back(lockedfile(path(name))); }
+// Reading /proc/self/mem at offset 0 fails with an I/O error.
+void ToolTest::makeunreadable(const std::string& name) const { linkhost(path(name), "/proc/self/mem"); }
+
+void removetree(const std::string& directory)
+{
+    if (hostlinked.erase(directory) != 0) {
+        runhost("Z:\\bin\\rm -rf " + hostpath(directory), directory, false);
+        return;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, error)) {
+        // Read-only files cannot be removed here.
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, error);
+    }
+    std::filesystem::remove_all(directory, error);
+}

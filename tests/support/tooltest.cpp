@@ -20,16 +20,7 @@ ToolTest::ToolTest()
     fs::permissions(directory_, fs::perms::all);
 }
 
-ToolTest::~ToolTest()
-{
-    holds_.clear();
-    std::error_code error;
-    fs::permissions(directory_, fs::perms::all, error);
-    for (const auto& entry : fs::recursive_directory_iterator(directory_, error)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, error);
-    }
-    fs::remove_all(directory_, error);
-}
+ToolTest::~ToolTest() { removetree(directory_); }
 
 std::string ToolTest::path(const std::string& name) const { return (fs::path(directory_) / name).string(); }
 
