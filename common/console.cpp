@@ -68,8 +68,7 @@ std::int64_t readoffset(const char* text)
 
 std::int32_t checkoffset(std::int64_t offset)
 {
-    if (offset < std::numeric_limits<std::int32_t>::min() ||
-        offset > std::numeric_limits<std::int32_t>::max()) {
+    if (offset < std::numeric_limits<std::int32_t>::min() || offset > std::numeric_limits<std::int32_t>::max()) {
         quitprogram(kOffsetTooLarge);
     }
     if (offset < 0) {

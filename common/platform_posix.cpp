@@ -12,10 +12,7 @@ namespace {
 
 constexpr char kPausePrompt[] = "Press any key to end the program . . . ";
 
-bool haswildcard(const std::string& argument)
-{
-    return argument.find_first_of("*?") != std::string::npos;
-}
+bool haswildcard(const std::string& argument) { return argument.find_first_of("*?") != std::string::npos; }
 
 // Only * and ? are wildcards on the command line: escape what glob(3) would
 // also take as special.
@@ -58,8 +55,7 @@ std::vector<std::string> expandarguments(int argc, char** argv)
     for (int k = 0; k < argc; ++k) {
         const std::string argument = argv[k];
         glob_t matches{};
-        if (k > 0 && haswildcard(argument) &&
-            glob(globpattern(argument).c_str(), 0, nullptr, &matches) == 0) {
+        if (k > 0 && haswildcard(argument) && glob(globpattern(argument).c_str(), 0, nullptr, &matches) == 0) {
             arguments.insert(arguments.end(), matches.gl_pathv, matches.gl_pathv + matches.gl_pathc);
         } else {
             arguments.push_back(argument);

@@ -21,9 +21,12 @@ std::string makenote()
                        "can be found at ") +
            kWebAddress +
            ". - Diese Palette wurde von Tintpicker, dem Paletten-Extraktor der "
-           "Quillmere-Palettenwerkzeuge f\xFC" "r SNES-Roms, automatisch ausgelesen. Bearbeite sie mit "
-           "deinem Tile-Editor und schreibe sie mit Tintsetter zur\xFC" "ck in das Rom. Das Programm "
-           "ist freie Software und darf frei weitergegeben werden, solange es unver\xE4" "ndert "
+           "Quillmere-Palettenwerkzeuge f\xFC"
+           "r SNES-Roms, automatisch ausgelesen. Bearbeite sie mit "
+           "deinem Tile-Editor und schreibe sie mit Tintsetter zur\xFC"
+           "ck in das Rom. Das Programm "
+           "ist freie Software und darf frei weitergegeben werden, solange es unver\xE4"
+           "ndert "
            "bleibt. Aktualisierungen und die neueste Version gibt es unter " +
            kWebAddress + ".";
 }
@@ -52,8 +55,7 @@ bool writetpl(const ByteSlots& rc, const ByteSlots& gc, const ByteSlots& bc)
     return closefile(file) && written;
 }
 
-bool readtpl(std::FILE* file, ByteSlots& rc, ByteSlots& gc, ByteSlots& bc,
-             const std::function<void(int)>& colourread)
+bool readtpl(std::FILE* file, ByteSlots& rc, ByteSlots& gc, ByteSlots& bc, const std::function<void(int)>& colourread)
 {
     seekto(file, kTplColours);
     for (int i = 0; i < kColours; ++i) {

@@ -26,5 +26,4 @@ bool writetpl(const ByteSlots& rc, const ByteSlots& gc, const ByteSlots& bc);
 // is read, colourread(i) runs, then palette.tpl is opened afresh at the next
 // colour; when that opening fails the process ends at once with status 1.
 // False when a read fails with an error.
-bool readtpl(std::FILE* file, ByteSlots& rc, ByteSlots& gc, ByteSlots& bc,
-             const std::function<void(int)>& colourread);
+bool readtpl(std::FILE* file, ByteSlots& rc, ByteSlots& gc, ByteSlots& bc, const std::function<void(int)>& colourread);

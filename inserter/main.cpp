@@ -16,8 +16,9 @@ namespace {
 
 constexpr char kTitle[] = "Tintsetter";
 constexpr int kRuleLength = 62;
-constexpr char kUsage[] = "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> <offset to "
-                          "insert palette>\n\nto use this tool\n";
+constexpr char kUsage[] =
+    "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> <offset to "
+    "insert palette>\n\nto use this tool\n";
 constexpr char kTplMissing[] = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
                                "as the executable.\n\n\n";
 constexpr char kTplUnreadable[] = "ERROR. palette.tpl couldn't be read.";

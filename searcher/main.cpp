@@ -17,7 +17,8 @@ namespace {
 
 constexpr char kTitle[] = "Tintscout";
 constexpr int kRuleLength = 62;
-constexpr char kUsage[] = "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n";
+constexpr char kUsage[] =
+    "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n";
 
 constexpr char kBitmapName[] = "palette.bmp";
 constexpr char kLogName[] = "pallog.log";
@@ -230,7 +231,9 @@ int main(int argc, char** argv)
     if (matches > 0) {
         std::printf("\n\n%i matches found. Offsets are stored in pallog.log\n\n\n", matches);
     } else {
-        std::fputs("\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are stored compressed in this rom...\n\n\n", stdout);
+        std::fputs("\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are stored compressed in "
+                   "this rom...\n\n\n",
+                   stdout);
         if (!writelog("a+", "No matching palettes were found.\n")) {
             quitprogram(kLogUnwritable);
         }

@@ -55,8 +55,7 @@ int pickkey(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1)
 
 // Colour 0 only moves the reading on; bit 7 is set on both sides of the high
 // bytes' comparison, so bit 15 of a colour word never counts.
-bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSlots& c2,
-                   ByteSlots& t1, ByteSlots& t2)
+bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSlots& c2, ByteSlots& t1, ByteSlots& t2)
 {
     t1[0] = window[0];
     t2[0] = window[1];
@@ -75,9 +74,8 @@ bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSl
 
 } // namespace
 
-bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2,
-             ByteSlots& t1, ByteSlots& t2, const std::function<void()>& progress,
-             const std::function<void(std::int32_t)>& found, std::size_t block)
+bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2, ByteSlots& t1, ByteSlots& t2,
+             const std::function<void()>& progress, const std::function<void(std::int32_t)>& found, std::size_t block)
 {
     const std::vector<std::int32_t> marks = markoffsets(size);
     std::size_t nextmark = 0;
@@ -122,8 +120,8 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
 
         // Windows from base to end - 1 lie wholly in the data.
-        const std::int32_t end =
-            static_cast<std::int32_t>(std::min<std::int64_t>(size, std::int64_t{base} + static_cast<std::int64_t>(filled - kReach)));
+        const std::int32_t end = static_cast<std::int32_t>(
+            std::min<std::int64_t>(size, std::int64_t{base} + static_cast<std::int64_t>(filled - kReach)));
         while (p < end) {
             if (nextmark < marks.size() && marks[nextmark] == p) {
                 progress();
@@ -137,7 +135,8 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
                     p = stop;
                     break;
                 }
-                const std::int32_t candidate = p + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - from);
+                const std::int32_t candidate =
+                    p + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - from);
                 if (windowmatches(data + (candidate - base), c1, c2, t1, t2)) {
                     found(candidate);
                 }

@@ -18,6 +18,6 @@ inline constexpr std::size_t kScanBlock = std::size_t{1} << 18;
 // progress() is called before window p is tested, for each p + 1 that is a
 // mark of the progress bar; found(p) is called for each match, in order.
 // The ROM is read in blocks of `block` bytes. False when a read fails.
-bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2,
-             ByteSlots& t1, ByteSlots& t2, const std::function<void()>& progress,
-             const std::function<void(std::int32_t)>& found, std::size_t block = kScanBlock);
+bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2, ByteSlots& t1, ByteSlots& t2,
+             const std::function<void()>& progress, const std::function<void(std::int32_t)>& found,
+             std::size_t block = kScanBlock);

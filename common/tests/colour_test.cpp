@@ -5,10 +5,10 @@
 namespace {
 
 struct Worked {
-    int red, green, blue;       // 8-bit channels
-    int red5, green5, blue5;    // reduced
-    int high, low;              // c2, c1 as bytes
-    int dred, dgreen, dblue;    // decoded again
+    int red, green, blue;    // 8-bit channels
+    int red5, green5, blue5; // reduced
+    int high, low;           // c2, c1 as bytes
+    int dred, dgreen, dblue; // decoded again
 };
 
 // 8-bit channels through the reduction, the packing and the decoding.
@@ -109,7 +109,10 @@ TEST(Decoding, IgnoresBit15)
 {
     const struct {
         int word, red, green, blue;
-    } cases[] = {{0xFFFF, 248, 248, 248}, {0x7FFF, 248, 248, 248}, {0x8000, 0, 0, 0}, {0x1234, 160, 136, 32},
+    } cases[] = {{0xFFFF, 248, 248, 248},
+                 {0x7FFF, 248, 248, 248},
+                 {0x8000, 0, 0, 0},
+                 {0x1234, 160, 136, 32},
                  {0x7C1F, 248, 0, 248}};
     for (const auto& c : cases) {
         IntSlots rs{}, gs{}, bs{};

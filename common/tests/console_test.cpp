@@ -23,7 +23,7 @@ const OffsetCase kOffsets[] = {
     {"x", 0, true},
     {"$0x7E00", 32256, true},
     {"x7E00G1", 32256, true},
-    {"x00000000000000000001F", 0, true},  // only 20 characters count
+    {"x00000000000000000001F", 0, true}, // only 20 characters count
     {"x0000000000000000001F", 1, true},
     {"", 0, false},
     {"abc", 0, false},

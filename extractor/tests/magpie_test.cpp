@@ -1,4 +1,5 @@
 // magpie run end to end in a scratch directory.
+#include "expected.h"
 #include "runtool.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,7 @@
 
 namespace {
 
-const std::string kBanner =
-    "Quillmere presents: Tintpicker 1.0 (c) 2026 the Quillmere palette tools developers\n"
-    "go to www.quillmere.example for the latest updates\n" +
-    std::string(63, '-') + "\n\n";
-const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
-const std::string kLoaded = "Path to file found.\nLoading file......................\nFile loading done.\n";
-const std::string kHexOffset = "Offset-conversion done.\n";
+const std::string kBanner = banner("Tintpicker", 63);
 const std::string kRomMissing = "ERROR. Incorrect input parameters.\nPlease type\n     magpie.exe <rom to open> "
                                 "<offset to extract from>\n\nto use this program correctly\n\n\n";
 
@@ -30,7 +25,7 @@ std::string bits(std::uint8_t byte) { return std::bitset<8>(byte).to_string(); }
 // The whole output of a run that reads `colours`, as the words decode.
 std::string extracted(const std::vector<Colour>& colours, bool hexadecimal)
 {
-    std::string text = kBanner + kLoaded + (hexadecimal ? kHexOffset : "") + "Reading raw-colors...\n";
+    std::string text = kBanner + kRomLoaded + (hexadecimal ? kHexOffset : "") + "Reading raw-colors...\n";
     for (std::size_t i = 0; i < colours.size(); ++i) {
         text += "Rawcolor #" + std::to_string(i + 1) + ": " + bits(colours[i].high) + " " + bits(colours[i].low) + "\n";
     }
@@ -42,13 +37,15 @@ std::string extracted(const std::vector<Colour>& colours, bool hexadecimal)
                       (word >> 10 & 31) * 8);
         text += line;
     }
-    return text + "\nSaving color-data to TileLayerPro-Palettefile\n...\n\nPalettefile written successfully^^\n\n";
+    return text + "\nSaving color-data to TileLayerPro-Palettefile\n" + kDone;
 }
 
 std::vector<Colour> coloursat(const Bytes& rom, std::int64_t offset)
 {
     std::vector<Colour> colours;
-    const auto at = [&](std::int64_t k) -> std::uint8_t { return k < static_cast<std::int64_t>(rom.size()) ? rom[static_cast<std::size_t>(k)] : 0xFF; };
+    const auto at = [&](std::int64_t k) -> std::uint8_t {
+        return k < static_cast<std::int64_t>(rom.size()) ? rom[static_cast<std::size_t>(k)] : 0xFF;
+    };
     for (std::int64_t i = 0; i < 16; ++i) {
         colours.push_back({at(offset + 2 * i), at(offset + 2 * i + 1)});
     }
@@ -65,7 +62,7 @@ Bytes noise(std::size_t size)
 }
 
 class Magpie : public ToolTest {
-protected:
+  protected:
     RunResult magpie(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
     {
         return run(MAGPIE_PATH, arguments, options);
@@ -95,8 +92,8 @@ TEST_F(Magpie, ShowsAndSavesTheWordsAtAnOddOffset)
 {
     Bytes rom = noise(4096);
     // Colour words of the worked examples, and bit 15 set in two of them.
-    const Bytes words = {0x1F, 0x7C, 0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0x80, 0x34, 0x12, 0x1F, 0x00, 0xE0, 0x03,
-                         0x00, 0x7C, 0x10, 0x42, 0x21, 0x04, 0x99, 0x19, 0x00, 0x00};
+    const Bytes words = {0x1F, 0x7C, 0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0x80, 0x34, 0x12, 0x1F, 0x00,
+                         0xE0, 0x03, 0x00, 0x7C, 0x10, 0x42, 0x21, 0x04, 0x99, 0x19, 0x00, 0x00};
     std::copy(words.begin(), words.end(), rom.begin() + 0x7E1);
     write("game.smc", rom);
     const RunResult result = magpie({"game.smc", "x7E1", "ignored"});
@@ -118,8 +115,11 @@ TEST_F(Magpie, BytesPastTheEndReadAsFF)
         const char* argument;
         std::int64_t offset;
         bool hexadecimal;
-    } cases[] = {{"1000", 1000, false}, {"5000", 5000, false}, {"969", 969, false},
-                 {"2147483647", 2147483647, false}, {"x7FFFFFFF", 2147483647, true}};
+    } cases[] = {{"1000", 1000, false},
+                 {"5000", 5000, false},
+                 {"969", 969, false},
+                 {"2147483647", 2147483647, false},
+                 {"x7FFFFFFF", 2147483647, true}};
     for (const auto& c : cases) {
         const RunResult result = magpie({"rom.bin", c.argument});
         const std::vector<Colour> colours = coloursat(rom, c.offset);
@@ -145,19 +145,18 @@ TEST_F(Magpie, BadOffsetsWriteNothing)
 {
     write("rom.bin", noise(100));
     write("palette.tpl", {'o', 'l', 'd'});
-    const std::string negative = "ERROR. The offset lies before the start of the rom.";
-    const std::string large = "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
     const struct {
         const char* argument;
         bool hexadecimal;
         std::string message;
-    } cases[] = {{"-4", false, negative},        {"x-10", true, negative},       {"4294967296", false, large},
-                 {"2147483648", false, large},   {"x80000000", true, large},     {"x1FFFFFFFF", true, large},
-                 {"-99999999999", false, large}};
+    } cases[] = {{"-4", false, kOffsetNegative},          {"x-10", true, kOffsetNegative},
+                 {"4294967296", false, kOffsetTooLarge},  {"2147483648", false, kOffsetTooLarge},
+                 {"x80000000", true, kOffsetTooLarge},    {"x1FFFFFFFF", true, kOffsetTooLarge},
+                 {"-99999999999", false, kOffsetTooLarge}};
     for (const auto& c : cases) {
         const RunResult result = magpie({"rom.bin", c.argument});
         EXPECT_EQ(result.output,
-                  kBanner + kLoaded + (c.hexadecimal ? kHexOffset : "") + c.message + kTerminate + kPauseText)
+                  kBanner + kRomLoaded + (c.hexadecimal ? kHexOffset : "") + c.message + kTerminate + kPauseText)
             << c.argument;
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(text("palette.tpl"), "old");
@@ -196,8 +195,8 @@ TEST_F(Magpie, RomReadErrorIsAnError)
 {
     makeunreadable("rom.bin");
     const RunResult result = magpie({"rom.bin", "0"});
-    EXPECT_EQ(result.output,
-              kBanner + kLoaded + "Reading raw-colors...\nERROR. The rom couldn't be read." + kTerminate + kPauseText);
+    EXPECT_EQ(result.output, kBanner + kRomLoaded + "Reading raw-colors...\nERROR. The rom couldn't be read." +
+                                 kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(exists("palette.tpl"));
 }

@@ -1,4 +1,5 @@
 // weaver run end to end in a scratch directory.
+#include "expected.h"
 #include "runtool.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +10,18 @@
 
 namespace {
 
-const std::string kBanner =
-    "Quillmere presents: Tintsetter 1.0 (c) 2026 the Quillmere palette tools developers\n"
-    "go to www.quillmere.example for the latest updates\n" +
-    std::string(62, '-') + "\n\n";
-const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
+const std::string kBanner = banner("Tintsetter", 62);
 const std::string kTplLoaded = "palette.tpl found.\nLoading palette-file......................\nFile loading done.\n"
                                "Reading raw-colors...\nConverting to SNES-color-format...\n";
-const std::string kRomLoaded = "Path to file found.\nLoading file......................\nFile loading done.\n";
-const std::string kHexOffset = "Offset-conversion done.\n";
-const std::string kDone = "...\n\nPalettefile written successfully^^\n\n";
 const std::string kTplMissing = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
                                 "as the executable.\n\n\n";
 const std::string kRomMissing = "ERROR. Incorrect input parameters.\nThe rom you wanted to insert the palette into, "
                                 "couldn't be found.\n\n\n";
 
 struct Case {
-    Rgb tpl;           // as stored in palette.tpl
-    const char* line;  // the reduced colour
-    const char* bits;  // the listing after "ch2: "
+    Rgb tpl;          // as stored in palette.tpl
+    const char* line; // the reduced colour
+    const char* bits; // the listing after "ch2: "
     std::uint8_t low, high;
 };
 
@@ -53,7 +47,7 @@ Bytes tplof(const std::vector<Rgb>& colours, std::size_t size = 772)
 }
 
 class Weaver : public ToolTest {
-protected:
+  protected:
     RunResult weaver(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
     {
         return run(WEAVER_PATH, arguments, options);
@@ -104,9 +98,9 @@ TEST_F(Weaver, GrowsTheRomPastItsEnd)
         colours.push_back({static_cast<std::uint8_t>(8 * i), static_cast<std::uint8_t>(16 * i), 8});
     }
     write("palette.tpl", tplof(colours));
-    const Bytes words = snesbytes({colours[0], colours[1], colours[2], colours[3], colours[4], colours[5],
-                                   colours[6], colours[7], colours[8], colours[9], colours[10], colours[11],
-                                   colours[12], colours[13], colours[14], colours[15]});
+    const Bytes words = snesbytes({colours[0], colours[1], colours[2], colours[3], colours[4], colours[5], colours[6],
+                                   colours[7], colours[8], colours[9], colours[10], colours[11], colours[12],
+                                   colours[13], colours[14], colours[15]});
     const struct {
         std::size_t size;
         const char* argument;
@@ -167,14 +161,15 @@ TEST_F(Weaver, ErrorsLeaveTheRomUnchanged)
     write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
     const Bytes rom(100, 0x5C);
     write("rom.bin", rom);
-    const std::string negative = "ERROR. The offset lies before the start of the rom.";
-    const std::string large = "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
     const struct {
         const char* argument;
         bool hexadecimal;
         std::string message;
-    } cases[] = {{"-4", false, negative},      {"x-10", true, negative},   {"4294967296", false, large},
-                 {"x80000000", true, large},   {"2147483648", false, large}};
+    } cases[] = {{"-4", false, kOffsetNegative},
+                 {"x-10", true, kOffsetNegative},
+                 {"4294967296", false, kOffsetTooLarge},
+                 {"x80000000", true, kOffsetTooLarge},
+                 {"2147483648", false, kOffsetTooLarge}};
     for (const auto& c : cases) {
         const RunResult result = weaver({"rom.bin", c.argument});
         const std::string untilrom = result.output.substr(0, result.output.find(kRomLoaded));
@@ -204,9 +199,10 @@ TEST_F(Weaver, FailedWriteIsAnError)
     write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
     makeunwritable("full.rom");
     const RunResult result = weaver({"full.rom", "0"});
-    EXPECT_NE(result.output.find("15 ch2: 01111111 ch1: 11111111\nERROR. The palette couldn't be written into the rom." +
-                                 kTerminate + kPauseText),
-              std::string::npos)
+    EXPECT_NE(
+        result.output.find("15 ch2: 01111111 ch1: 11111111\nERROR. The palette couldn't be written into the rom." +
+                           kTerminate + kPauseText),
+        std::string::npos)
         << result.output;
     EXPECT_EQ(result.output.find("successfully"), std::string::npos);
     EXPECT_EQ(result.status, 1);

@@ -1,4 +1,5 @@
 // kestrel run end to end in a scratch directory.
+#include "expected.h"
 #include "runtool.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,7 @@
 
 namespace {
 
-const std::string kBanner =
-    "Quillmere presents: Tintscout 1.0 (c) 2026 the Quillmere palette tools developers\n"
-    "go to www.quillmere.example for the latest updates\n" +
-    std::string(62, '-') + "\n\n";
-const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
+const std::string kBanner = banner("Tintscout", 62);
 const std::string kRomMissing = "ERROR. The rom you wanted to search the palette for, couldn't be found.";
 
 const std::string kBitmapOk = "checking palette.bmp...\n"
@@ -54,8 +51,8 @@ std::string romopened(const std::string& rom, long size)
 
 std::string progress(int marks)
 {
-    return "\n  0%  25%  50%  75%  100%\n  |    |    |    |    |\n  " + std::string(static_cast<std::size_t>(marks), 'X') +
-           "\n";
+    return "\n  0%  25%  50%  75%  100%\n  |    |    |    |    |\n  " +
+           std::string(static_cast<std::size_t>(marks), 'X') + "\n";
 }
 
 std::string summary(const std::string& rom, int matches)
@@ -70,7 +67,8 @@ std::string summary(const std::string& rom, int matches)
 
 std::string logheader(const std::string& rom)
 {
-    return "Palette-logfile for " + rom + ".\ncreated with Quillmeres Tintscout\n"
+    return "Palette-logfile for " + rom +
+           ".\ncreated with Quillmeres Tintscout\n"
            "go to www.quillmere.example for latest updates.\n\nIndex\tOffset (in hex)\n\n";
 }
 
@@ -84,7 +82,7 @@ Palette testpalette()
 }
 
 class Kestrel : public ToolTest {
-protected:
+  protected:
     RunResult kestrel(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
     {
         return run(KESTREL_PATH, arguments, options);
@@ -107,8 +105,8 @@ TEST_F(Kestrel, FindsAndLogsEveryMatch)
     writebitmap();
     writerom("game.smc", 1000, {0, 0x8A, 0x1F3, 1000 - 32});
     const RunResult result = kestrel({"game.smc", "ignored"});
-    EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + romopened("game.smc", 1000) + progress(21) +
-                                 summary("game.smc", 4));
+    EXPECT_EQ(result.output,
+              kBanner + bitmapok(2, 3) + romopened("game.smc", 1000) + progress(21) + summary("game.smc", 4));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(text("pallog.log"), logheader("game.smc") + "1.\tx0\n2.\tx8A\n3.\tx1F3\n4.\tx3C8\n");
 }
@@ -269,16 +267,24 @@ const BitmapCase kBitmapCases[] = {
     {"Width16", {{18, 16}}, 0, "Bitmap-height: 2px.\nBitmap-width: 16px.\n" + kResolution},
     {"Width200", {{18, 200}}, 0, "Bitmap-height: 2px.\nBitmap-width: -56px.\n" + kResolution},
     {"Height3", {{22, 3}}, 0, "Bitmap-height: 3px.\nBitmap-width: 8px.\n" + kResolution},
-    {"TopDown", {{22, 0xFE}, {23, 0xFF}, {24, 0xFF}, {25, 0xFF}}, 0,
+    {"TopDown",
+     {{22, 0xFE}, {23, 0xFF}, {24, 0xFF}, {25, 0xFF}},
+     0,
      "Bitmap-height: -2px.\nBitmap-width: 8px.\n" + kResolution},
     {"OnlySignature", {}, 2, "Bitmap-height: -1px.\nBitmap-width: -1px.\n" + kResolution},
-    {"Planes0", {{26, 0}}, 0,
+    {"Planes0",
+     {{26, 0}},
+     0,
      kSizeLines + "Bitmap-layers: 0\nThe bitmap contains more than one layer.\n"
                   "This tool needs exactly one single layer to proceed.\n"},
-    {"Depth32", {{28, 32}}, 0,
+    {"Depth32",
+     {{28, 32}},
+     0,
      kSizeLines + "Bitmap-layers: 1\nBitmap-depth: 32bits\nThe bitmap doesn't use 24bit-colors.\n"
                   "Please use another bitmap with 24bit-colors.\n"},
-    {"Compressed", {{30, 1}}, 0,
+    {"Compressed",
+     {{30, 1}},
+     0,
      kSizeLines + "Bitmap-layers: 1\nBitmap-depth: 24bits\nThe bitmap is compressed.\n"
                   "Please use uncompressed graphics to proceed.\n"},
 };
@@ -354,8 +360,8 @@ TEST_F(Kestrel, MissingRomLeavesTheLogAlone)
     makedirectory("adir");
     for (const std::string rom : {"missing.rom", "adir"}) {
         const RunResult result = kestrel({rom});
-        EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + "searching for " + rom + "...\n" + kRomMissing +
-                                     kTerminate + kPauseText);
+        EXPECT_EQ(result.output,
+                  kBanner + bitmapok(2, 3) + "searching for " + rom + "...\n" + kRomMissing + kTerminate + kPauseText);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(text("pallog.log"), "old");
     }
@@ -405,7 +411,8 @@ TEST_F(Kestrel, RefusesRomsOf2GiBBeforeTheLog)
     write("huge.rom", {});
     std::filesystem::resize_file(path("huge.rom"), std::uintmax_t{1} << 31);
     const RunResult result = kestrel({"huge.rom"});
-    EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + "searching for huge.rom...\nhuge.rom found.\nloading file...\n"
+    EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) +
+                                 "searching for huge.rom...\nhuge.rom found.\nloading file...\n"
                                  "file loaded successfully\nchecking filesize...\n"
                                  "ERROR. The rom is too large: only roms smaller than 2 GiB can be searched." +
                                  kTerminate + kPauseText);
@@ -417,10 +424,9 @@ TEST_F(Kestrel, BitmapReadErrorIsAnError)
 {
     makeunreadable("palette.bmp");
     RunResult result = kestrel({"rom.bin"});
-    EXPECT_EQ(result.output, kBanner + "checking palette.bmp...\nERROR. palette.bmp couldn't be read." + kTerminate +
-                                 kPauseText);
+    EXPECT_EQ(result.output,
+              kBanner + "checking palette.bmp...\nERROR. palette.bmp couldn't be read." + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
-
 }
 
 TEST_F(Kestrel, ExpandsWildcardsBeforeCountingArguments)

@@ -116,7 +116,8 @@ TEST(Scan, AgreesWithThePlainReferenceOnRandomRoms)
             plant(rom, size - 28, words); // runs past the end
         }
         const std::vector<int> expected = referenceevents(rom, searched);
-        for (const std::size_t block : {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{997}, kScanBlock}) {
+        for (const std::size_t block :
+             {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{997}, kScanBlock}) {
             bool ok = false;
             EXPECT_EQ(scanevents(rom, searched, block, ok), expected) << "round " << round << " block " << block;
             EXPECT_TRUE(ok);
@@ -167,7 +168,8 @@ TEST_F(ScanFile, ReportsReadErrors)
     ASSERT_NE(file, nullptr);
     const Searched searched(randompalette(1));
     ByteSlots t1{}, t2{};
-    EXPECT_FALSE(scanrom(file, 10, searched.c1, searched.c2, t1, t2, [] {}, [](std::int32_t) {}));
+    EXPECT_FALSE(scanrom(
+        file, 10, searched.c1, searched.c2, t1, t2, [] {}, [](std::int32_t) {}));
     std::fclose(file);
 }
 

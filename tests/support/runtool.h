@@ -30,8 +30,8 @@ struct RunOptions {
     bool unprivileged = false;
 };
 
-RunResult runtool(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& directory, const RunOptions& options = {});
+RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
+                  const RunOptions& options = {});
 
 // What a pause of the stop sequences leaves in RunResult::output: on POSIX
 // the prompt itself; on Windows the command processor's prompt, whose words
@@ -40,7 +40,7 @@ extern const char kPauseText[];
 
 // A fresh, empty working directory for each test, removed afterwards.
 class ToolTest : public ::testing::Test {
-protected:
+  protected:
     ToolTest();
     ~ToolTest() override;
 
@@ -64,7 +64,7 @@ protected:
     // `name` becomes a file that opens, but whose reads fail with an error.
     void makeunreadable(const std::string& name) const;
 
-private:
+  private:
     std::string directory_;
 };
 

@@ -46,8 +46,8 @@ constexpr uid_t kNobody = 65534;
 
 const char kPauseText[] = "Press any key to end the program . . . \n";
 
-RunResult runtool(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& directory, const RunOptions& options)
+RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
+                  const RunOptions& options)
 {
     int pipefds[2];
     if (pipe(pipefds) != 0) {
@@ -79,10 +79,7 @@ void removetree(const std::string& directory)
     std::filesystem::remove_all(directory, error);
 }
 
-void ToolTest::makeunwritable(const std::string& name) const
-{
-    ASSERT_EQ(symlink("/dev/full", path(name).c_str()), 0);
-}
+void ToolTest::makeunwritable(const std::string& name) const { ASSERT_EQ(symlink("/dev/full", path(name).c_str()), 0); }
 
 void ToolTest::makeunreadable(const std::string& name) const
 {

@@ -46,8 +46,8 @@ struct Handle {
 
 const char kPauseText[] = "<pause>\n";
 
-RunResult runtool(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& directory, const RunOptions& options)
+RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
+                  const RunOptions& options)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Handle reader, writer, input;
@@ -56,8 +56,8 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
         throw std::runtime_error("CreatePipe failed");
     }
     if (options.input == Input::atend) {
-        input.handle = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                                   nullptr);
+        input.handle =
+            CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     }
     std::string command = quoted(program);
     for (const std::string& argument : arguments) {
