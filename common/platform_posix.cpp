@@ -1,8 +1,6 @@
 #include "platform.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <glob.h>
 #include <sys/stat.h>
 #include <termios.h>
