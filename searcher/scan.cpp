@@ -72,6 +72,66 @@ bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSl
     return true;
 }
 
+// The ROM's bytes from a window's offset on, read block by block through the
+// stream. Past the end of the ROM they are 0xFF, the value such a byte reads
+// as. New bytes are read to an aligned place, as copies from the page cache
+// are much faster into aligned memory; the bytes that the next windows still
+// need are moved to just before it.
+class RomBlocks {
+public:
+    RomBlocks(std::FILE* rom, std::size_t block)
+        : rom_(rom), block_(block), storage_(kAlign + block + kWindow + kAlign), readat_(aligned()), data_(readat_)
+    {
+    }
+
+    // Keeps the bytes from offset p on and reads up to a block more. False
+    // when a read fails with an error.
+    bool advance(std::int32_t p)
+    {
+        const std::size_t kept = filled_ - static_cast<std::size_t>(p - base_);
+        std::memmove(readat_ - kept, at(p), kept);
+        data_ = readat_ - kept;
+        base_ = p;
+        filled_ = kept;
+        while (filled_ < kept + block_ && !atend_) {
+            const std::size_t got = std::fread(data_ + filled_, 1, kept + block_ - filled_, rom_);
+            filled_ += got;
+            if (got == 0) {
+                if (std::ferror(rom_) != 0) {
+                    return false;
+                }
+                atend_ = true;
+            }
+        }
+        if (atend_) {
+            std::fill(data_ + filled_, data_ + kept + block_ + kWindow, kPastEnd);
+            filled_ = kept + block_ + kWindow;
+        }
+        return true;
+    }
+
+    const std::uint8_t* at(std::int32_t offset) const { return data_ + (offset - base_); }
+    std::size_t size() const { return filled_; }
+    // One past the last offset whose window lies wholly in the bytes held.
+    std::int64_t windowsend() const { return std::int64_t{base_} + static_cast<std::int64_t>(filled_ - kReach); }
+
+private:
+    std::uint8_t* aligned()
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(storage_.data()) + kAlign;
+        return storage_.data() + kAlign + (kAlign - address % kAlign) % kAlign;
+    }
+
+    std::FILE* rom_;
+    std::size_t block_;
+    std::vector<std::uint8_t> storage_;
+    std::uint8_t* const readat_;
+    std::uint8_t* data_;
+    std::int32_t base_ = 0;
+    std::size_t filled_ = 0;
+    bool atend_ = false;
+};
+
 } // namespace
 
 bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2, ByteSlots& t1, ByteSlots& t2,
@@ -79,68 +139,38 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
 {
     const std::vector<std::int32_t> marks = markoffsets(size);
     std::size_t nextmark = 0;
-
-    // data[k] holds the ROM byte at base + k; past the end of the ROM it holds
-    // 0xFF, the value such a byte reads as. New bytes are read to `readat`,
-    // aligned, as copies from the page cache are much faster into aligned
-    // memory; the bytes that the next windows still need go just before it.
-    std::vector<std::uint8_t> storage(kAlign + block + kWindow + kAlign);
-    const auto address = reinterpret_cast<std::uintptr_t>(storage.data()) + kAlign;
-    std::uint8_t* const readat = storage.data() + (kAlign + (kAlign - address % kAlign) % kAlign);
-    std::uint8_t* data = readat;
-    std::int32_t base = 0;
-    std::size_t filled = 0;
-    bool atend = false;
+    RomBlocks bytes(rom, block);
     int key = 0;
 
     std::int32_t p = 0;
     while (p < size) {
-        const std::size_t kept = filled - static_cast<std::size_t>(p - base);
-        std::memmove(readat - kept, data + (p - base), kept);
-        data = readat - kept;
-        base = p;
-        filled = kept;
-        while (filled < kept + block && !atend) {
-            const std::size_t got = std::fread(data + filled, 1, kept + block - filled, rom);
-            filled += got;
-            if (got == 0) {
-                if (std::ferror(rom) != 0) {
-                    return false;
-                }
-                atend = true;
-            }
-        }
-        if (atend) {
-            std::fill(data + filled, data + kept + block + kWindow, kPastEnd);
-            filled = kept + block + kWindow;
+        if (!bytes.advance(p)) {
+            return false;
         }
         if (key == 0) {
-            key = pickkey(data, filled, c1);
+            key = pickkey(bytes.at(p), bytes.size(), c1);
         }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
-
-        // Windows from base to end - 1 lie wholly in the data.
-        const std::int32_t end = static_cast<std::int32_t>(
-            std::min<std::int64_t>(size, std::int64_t{base} + static_cast<std::int64_t>(filled - kReach)));
+        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size, bytes.windowsend()));
         while (p < end) {
             if (nextmark < marks.size() && marks[nextmark] == p) {
                 progress();
                 ++nextmark;
             }
+            // Windows before the next mark whose key byte is the palette's.
             const std::int32_t stop = nextmark < marks.size() ? std::min(end, marks[nextmark]) : end;
             while (p < stop) {
-                const std::uint8_t* from = data + (p - base) + keyoffset;
+                const std::uint8_t* from = bytes.at(p) + keyoffset;
                 const void* hit = std::memchr(from, c1[key], static_cast<std::size_t>(stop - p));
                 if (hit == nullptr) {
                     p = stop;
                     break;
                 }
-                const std::int32_t candidate =
-                    p + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - from);
-                if (windowmatches(data + (candidate - base), c1, c2, t1, t2)) {
-                    found(candidate);
+                p += static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - from);
+                if (windowmatches(bytes.at(p), c1, c2, t1, t2)) {
+                    found(p);
                 }
-                p = candidate + 1;
+                ++p;
             }
         }
     }

@@ -10,7 +10,7 @@ namespace {
 
 // palette.tpl has a fixed name, so these tests work in a scratch directory.
 class TplFile : public ToolTest {
-  protected:
+protected:
     TplFile() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(directory()); }
     ~TplFile() override
     {
@@ -30,7 +30,7 @@ class TplFile : public ToolTest {
         return readtpl(file, rc, gc, bc, [&colours](int i) { EXPECT_EQ(i, colours++); });
     }
 
-  private:
+private:
     std::filesystem::path previous_;
 };
 

@@ -62,7 +62,7 @@ Bytes noise(std::size_t size)
 }
 
 class Magpie : public ToolTest {
-  protected:
+protected:
     RunResult magpie(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
     {
         return run(MAGPIE_PATH, arguments, options);

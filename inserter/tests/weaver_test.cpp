@@ -47,7 +47,7 @@ Bytes tplof(const std::vector<Rgb>& colours, std::size_t size = 772)
 }
 
 class Weaver : public ToolTest {
-  protected:
+protected:
     RunResult weaver(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
     {
         return run(WEAVER_PATH, arguments, options);

@@ -82,7 +82,7 @@ Palette testpalette()
 }
 
 class Kestrel : public ToolTest {
-  protected:
+protected:
     RunResult kestrel(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
     {
         return run(KESTREL_PATH, arguments, options);

@@ -40,7 +40,7 @@ extern const char kPauseText[];
 
 // A fresh, empty working directory for each test, removed afterwards.
 class ToolTest : public ::testing::Test {
-  protected:
+protected:
     ToolTest();
     ~ToolTest() override;
 
@@ -64,7 +64,7 @@ class ToolTest : public ::testing::Test {
     // `name` becomes a file that opens, but whose reads fail with an error.
     void makeunreadable(const std::string& name) const;
 
-  private:
+private:
     std::string directory_;
 };
 
