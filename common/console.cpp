@@ -26,6 +26,16 @@ void printbanner(const char* title, int rulelength)
     std::fputs("\n\n", stdout);
 }
 
+std::vector<std::string> startprogram(int argc, char** argv, const ToolFrame& frame)
+{
+    std::vector<std::string> arguments = expandarguments(argc, argv);
+    printbanner(frame.title, frame.rulelength);
+    if (arguments.size() < frame.arguments + 1) {
+        stopprogram(frame.usage);
+    }
+    return arguments;
+}
+
 void stopprogram(const char* text, const char* more)
 {
     std::fputs(text, stdout);
@@ -44,6 +54,15 @@ void ladebalken(int count)
         std::fputc('.', stdout);
         std::fflush(stdout);
     }
+}
+
+std::uint8_t readbyte(std::FILE* file, const char* failure)
+{
+    std::uint8_t byte = 0;
+    if (!getbyte(file, byte)) {
+        quitprogram(failure);
+    }
+    return byte;
 }
 
 void printbinary(int byte)

@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr char kTitle[] = "Tintpicker";
-constexpr int kRuleLength = 63;
-constexpr char kUsage[] = "Wrong number of input-parameters.\n\nPlease type\n     magpie.exe <rom to open> <offset to "
-                          "extract from>\n\nto use this tool\n";
+constexpr ToolFrame kFrame = {"Tintpicker", 63, 2,
+                              "Wrong number of input-parameters.\n\nPlease type\n     magpie.exe <rom to open> "
+                              "<offset to extract from>\n\nto use this tool\n"};
 constexpr char kRomMissing[] = "ERROR. Incorrect input parameters.\nPlease type\n     magpie.exe <rom to open> "
                                "<offset to extract from>\n\nto use this program correctly\n\n\n";
 constexpr char kTplUnwritable[] = "ERROR. palette.tpl couldn't be written.";
@@ -38,24 +37,11 @@ void getchars(int low, int high)
     std::fputs("\n", stdout);
 }
 
-std::uint8_t nextbyte(std::FILE* rom)
-{
-    std::uint8_t byte = 0;
-    if (!getbyte(rom, byte)) {
-        quitprogram(kRomUnreadable);
-    }
-    return byte;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments = expandarguments(argc, argv);
-    printbanner(kTitle, kRuleLength);
-    if (arguments.size() < 3) {
-        stopprogram(kUsage);
-    }
+    const std::vector<std::string> arguments = startprogram(argc, argv, kFrame);
     const char* romname = arguments[1].c_str();
 
     std::FILE* rom = openfile(romname, "rb");
@@ -70,8 +56,8 @@ int main(int argc, char** argv)
 
     std::fputs(kReadingRawColours, stdout);
     for (int i = 0; i < kColours; ++i) {
-        const std::uint8_t low = nextbyte(rom);
-        const std::uint8_t high = nextbyte(rom);
+        const std::uint8_t low = readbyte(rom, kRomUnreadable);
+        const std::uint8_t high = readbyte(rom, kRomUnreadable);
         std::printf("Rawcolor #%i: ", i + 1);
         getchars(low, high);
         getcolor(low, high, i, r, g, b);

@@ -14,11 +14,9 @@
 
 namespace {
 
-constexpr char kTitle[] = "Tintsetter";
-constexpr int kRuleLength = 62;
-constexpr char kUsage[] =
-    "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> <offset to "
-    "insert palette>\n\nto use this tool\n";
+constexpr ToolFrame kFrame = {"Tintsetter", 62, 2,
+                              "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> "
+                              "<offset to insert palette>\n\nto use this tool\n"};
 constexpr char kTplMissing[] = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
                                "as the executable.\n\n\n";
 constexpr char kTplUnreadable[] = "ERROR. palette.tpl couldn't be read.";
@@ -49,11 +47,7 @@ void printsnes(int n)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments = expandarguments(argc, argv);
-    printbanner(kTitle, kRuleLength);
-    if (arguments.size() < 3) {
-        stopprogram(kUsage);
-    }
+    const std::vector<std::string> arguments = startprogram(argc, argv, kFrame);
 
     std::FILE* tpl = openfile(kTplName, "rb");
     if (tpl == nullptr) {

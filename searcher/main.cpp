@@ -15,10 +15,9 @@
 
 namespace {
 
-constexpr char kTitle[] = "Tintscout";
-constexpr int kRuleLength = 62;
-constexpr char kUsage[] =
-    "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n";
+constexpr ToolFrame kFrame = {
+    "Tintscout", 62, 1,
+    "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n"};
 
 constexpr char kBitmapName[] = "palette.bmp";
 constexpr char kLogName[] = "pallog.log";
@@ -53,28 +52,19 @@ std::uint8_t t1[kColours], t2[kColours];
 
 namespace {
 
-std::uint8_t nextbyte(std::FILE* bmp)
-{
-    std::uint8_t byte = 0;
-    if (!getbyte(bmp, byte)) {
-        quitprogram(kBitmapUnreadable);
-    }
-    return byte;
-}
-
 // A header byte as a signed number: 0xC8 counts as -56, a byte past the end
 // of the file as -1.
 int headerbyte(std::FILE* bmp, long offset)
 {
     std::rewind(bmp);
     std::fseek(bmp, offset, SEEK_CUR);
-    return static_cast<std::int8_t>(nextbyte(bmp));
+    return static_cast<std::int8_t>(readbyte(bmp, kBitmapUnreadable));
 }
 
 // Checks the header and gives the read-mode: 1, 2 or 3 for a height of 8, 4 or 2.
 int checkbmp(std::FILE* bmp)
 {
-    if (nextbyte(bmp) != 0x42 || nextbyte(bmp) != 0x4D) {
+    if (readbyte(bmp, kBitmapUnreadable) != 0x42 || readbyte(bmp, kBitmapUnreadable) != 0x4D) {
         stopprogram("palette.bmp is not a valid Windows-bitmap\n");
     }
     const int height = headerbyte(bmp, kHeightByte);
@@ -109,9 +99,9 @@ void readbmp(std::FILE* bmp, int mode)
         for (int i = half * kColoursPerRow; i < (half + 1) * kColoursPerRow; ++i) {
             std::rewind(bmp);
             std::fseek(bmp, position, SEEK_CUR);
-            b[i] = nextbyte(bmp);
-            g[i] = nextbyte(bmp);
-            r[i] = nextbyte(bmp);
+            b[i] = readbyte(bmp, kBitmapUnreadable);
+            g[i] = readbyte(bmp, kBitmapUnreadable);
+            r[i] = readbyte(bmp, kBitmapUnreadable);
             position += kPixelBytes;
         }
     }
@@ -171,11 +161,7 @@ void progressmark()
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments = expandarguments(argc, argv);
-    printbanner(kTitle, kRuleLength);
-    if (arguments.size() < 2) {
-        stopprogram(kUsage);
-    }
+    const std::vector<std::string> arguments = startprogram(argc, argv, kFrame);
     const char* romname = arguments[1].c_str();
 
     std::fputs("checking palette.bmp...\n", stdout);
