@@ -25,9 +25,9 @@ enum class Input {
 
 struct RunOptions {
     Input input = Input::atend;
-    // Where the tests run as root: run the tool as an unprivileged user, so
-    // that file permissions hold for it.
-    bool unprivileged = false;
+    // Where the tests run as root: run the tool without the privileges that
+    // override file permissions, so that a read-only file stays read-only.
+    bool permissionshold = false;
 };
 
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,

@@ -1,16 +1,49 @@
 #include "runtool.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
+
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+#if defined(__linux__)
+// Root passes every permission check on files through these capabilities.
+// Taken out of the bounding and the inheritable set, they are not given to
+// the program that the child then starts: it is still root and still owns
+// the test's files and enters the folders on the way to them, but meets the
+// permissions of a file as its owner would.
+constexpr int kOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+
+bool dropoverrides()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, sets) != 0) {
+        return false;
+    }
+    for (const int capability : kOverrides) {
+        if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) {
+            return false;
+        }
+        sets[CAP_TO_INDEX(capability)].inheritable &= ~CAP_TO_MASK(capability);
+    }
+    // Lowering the inheritable set takes the capabilities out of the ambient set too.
+    return syscall(SYS_capset, &header, sets) == 0;
+}
+#else
+// Elsewhere permissions hold for the tools as for any user.
+bool dropoverrides() { return true; }
+#endif
 
 [[noreturn]] void startchild(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& directory, const RunOptions& options, int output)
@@ -24,10 +57,9 @@ constexpr uid_t kNobody = 65534;
         dup2(empty, STDIN_FILENO);
         close(empty);
     }
-    if (options.unprivileged && geteuid() == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-            _exit(126);
-        }
+    if (options.permissionshold && geteuid() == 0 && !dropoverrides()) {
+        std::perror("cannot give up the capabilities that override file permissions");
+        _exit(126);
     }
     if (chdir(directory.c_str()) != 0) {
         _exit(126);

@@ -16,8 +16,6 @@ ToolTest::ToolTest()
             break;
         }
     }
-    // Open to the unprivileged user of RunOptions as well.
-    fs::permissions(directory_, fs::perms::all);
 }
 
 ToolTest::~ToolTest() { removetree(directory_); }
