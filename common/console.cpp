@@ -28,6 +28,7 @@ void printbanner(const char* title, int rulelength)
 
 std::vector<std::string> startprogram(int argc, char** argv, const ToolFrame& frame)
 {
+    startconsole();
     std::vector<std::string> arguments = expandarguments(argc, argv);
     printbanner(frame.title, frame.rulelength);
     if (arguments.size() < frame.arguments + 1) {

@@ -1,12 +1,17 @@
-// What the tools need of the operating system beyond standard C++: the pause
-// of the stop sequences, wildcard expansion of the command line, and file
-// access with 64-bit positions.
+// What the tools need of the operating system beyond standard C++: the
+// console, the pause of the stop sequences, wildcard expansion of the command
+// line, and file access with 64-bit positions.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// Readies the console for the run. Texts and file names are UTF-8 bytes: on
+// Windows the console shows them as such until the process ends, when it gets
+// back the code page it had. Elsewhere there is nothing to do.
+void startconsole();
 
 // The command-line arguments, program name first, after wildcard expansion:
 // an argument with * or ? that matches file names is replaced by the matching

@@ -47,6 +47,8 @@ void readonekey()
 
 } // namespace
 
+void startconsole() {}
+
 std::vector<std::string> expandarguments(int argc, char** argv)
 {
     std::vector<std::string> arguments;

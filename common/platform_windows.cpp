@@ -1,10 +1,14 @@
 #include "platform.h"
 
+#include <windows.h>
+
 #include <cstdlib>
 
 // The MinGW-w64 runtime expands wildcards in the command line before main
 // only when the program asks for it. Defined here, beside expandarguments,
-// so that every program that calls it links it.
+// so that every program that calls it links it. The programs' manifest makes
+// UTF-8 the active code page, so the arguments and the names that wildcards
+// expand to arrive in UTF-8.
 extern "C" {
 extern int _dowildcard;
 int _dowildcard = -1;
@@ -14,7 +18,36 @@ namespace {
 
 constexpr char kPauseCommand[] = "PAUSE";
 
+// The console's output code page before the run; 0 while it is unchanged.
+UINT savedcodepage = 0;
+
+void restorecodepage()
+{
+    if (savedcodepage != 0) {
+        SetConsoleOutputCP(savedcodepage);
+    }
+}
+
+// Ctrl-C and closing the window end the process without its exit handlers.
+BOOL WINAPI onbreak(DWORD /*event*/)
+{
+    restorecodepage();
+    return FALSE;
+}
+
 } // namespace
+
+void startconsole()
+{
+    // 0: no console, as with output into a pipe, which just gets the bytes.
+    const UINT codepage = GetConsoleOutputCP();
+    if (codepage == 0 || codepage == CP_UTF8 || SetConsoleOutputCP(CP_UTF8) == 0) {
+        return;
+    }
+    savedcodepage = codepage;
+    std::atexit(restorecodepage);
+    SetConsoleCtrlHandler(onbreak, TRUE);
+}
 
 std::vector<std::string> expandarguments(int argc, char** argv) { return {argv, argv + argc}; }
 

@@ -132,7 +132,8 @@ bool present(const std::string& path)
     return true;
 }
 
-// The host path of a Windows path, from wine.
+// The host path of a Windows path, from wine, quoted as an argument of a host
+// program.
 std::string hostpath(const std::string& path)
 {
     using unixname = char*(CDECL*)(LPCWSTR);
@@ -141,18 +142,16 @@ std::string hostpath(const std::string& path)
     if (hostname == nullptr) {
         throw std::runtime_error("this fixture needs wine");
     }
-    const std::wstring wide(path.begin(), path.end());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), length);
     char* host = hostname(wide.c_str());
     if (host == nullptr) {
         throw std::runtime_error("no host path for " + path);
     }
     const std::string result = host;
     HeapFree(GetProcessHeap(), 0, host);
-    // The host program's arguments are split at spaces, quotes and all.
-    if (result.find(' ') != std::string::npos) {
-        throw std::runtime_error("a space in " + result);
-    }
-    return result;
+    return quoted(result);
 }
 
 // Runs a program of the host, which wine starts as it would a Windows one,

@@ -6,13 +6,21 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Names are UTF-8 here as in the tools; a plain conversion of a narrow string
+// to a path would take the system's code page on Windows.
+fs::path fspath(const std::string& name) { return fs::u8path(name); }
+
+} // namespace
+
 ToolTest::ToolTest()
 {
     std::random_device random;
     for (;;) {
         const fs::path candidate = fs::temp_directory_path() / ("tinttest-" + std::to_string(random()));
         if (fs::create_directory(candidate)) {
-            directory_ = candidate.string();
+            directory_ = candidate.u8string();
             break;
         }
     }
@@ -20,12 +28,12 @@ ToolTest::ToolTest()
 
 ToolTest::~ToolTest() { removetree(directory_); }
 
-std::string ToolTest::path(const std::string& name) const { return (fs::path(directory_) / name).string(); }
+std::string ToolTest::path(const std::string& name) const { return (fspath(directory_) / fspath(name)).u8string(); }
 
 bool ToolTest::exists(const std::string& name) const
 {
     std::error_code error;
-    return fs::exists(fs::symlink_status(path(name), error));
+    return fs::exists(fs::symlink_status(fspath(path(name)), error));
 }
 
 std::string ToolTest::text(const std::string& name) const
@@ -34,9 +42,9 @@ std::string ToolTest::text(const std::string& name) const
     return unixlines(std::string(bytes.begin(), bytes.end()));
 }
 
-void ToolTest::makedirectory(const std::string& name) const { fs::create_directory(path(name)); }
+void ToolTest::makedirectory(const std::string& name) const { fs::create_directory(fspath(path(name))); }
 
 void ToolTest::makereadonly(const std::string& name) const
 {
-    fs::permissions(path(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(fspath(path(name)), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }

@@ -1,0 +1,102 @@
+// ROM names beyond ASCII, given as they are and through a wildcard: each tool
+// finds the file, and the name's UTF-8 bytes reach its output and pallog.log
+// unchanged.
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Japanese letters, spaces and a character outside the Basic Multilingual
+// Plane (four bytes in UTF-8, a surrogate pair in UTF-16).
+const std::string kRomName = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 ROM \xF0\x9F\x8E\xAE.smc";
+const std::string kPattern = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0*";
+constexpr std::size_t kOffset = 0x11;
+constexpr std::size_t kRomSize = 256;
+
+const Palette kStored = randompalette(5);
+const Palette kInserted = randompalette(6);
+
+class FileNames;
+
+struct NameCase {
+    const char* name;
+    const char* program;
+    std::vector<std::string> after; // the arguments after the ROM's name
+    std::function<void(const FileNames&, const RunResult&)> expect;
+};
+
+class FileNames : public ToolTest, public ::testing::WithParamInterface<NameCase> {
+public:
+    using ToolTest::read;
+    using ToolTest::text;
+};
+
+Bytes palettetpl(const Palette& palette)
+{
+    Bytes tpl = {'T', 'P', 'L', 0};
+    for (const Rgb& colour : palette) {
+        tpl.insert(tpl.end(), {colour.red, colour.green, colour.blue});
+    }
+    tpl.resize(772, ' ');
+    return tpl;
+}
+
+Bytes romwith(const Palette& palette)
+{
+    Bytes rom(kRomSize, 0x11);
+    const Bytes words = snesbytes(palette);
+    std::copy(words.begin(), words.end(), rom.begin() + kOffset);
+    return rom;
+}
+
+const NameCase kCases[] = {
+    {"kestrel", KESTREL_PATH, {},
+     [](const FileNames& test, const RunResult& result) {
+         EXPECT_NE(result.output.find("searching for " + kRomName + "...\n" + kRomName + " found.\n"),
+                   std::string::npos);
+         EXPECT_NE(result.output.find("size of " + kRomName + " is 256Bytes\nsearching for palette entries in " +
+                                      kRomName + "...\n"),
+                   std::string::npos);
+         EXPECT_NE(result.output.find("\nSearch in " + kRomName + " completed\n"), std::string::npos);
+         const std::string log = test.text("pallog.log");
+         EXPECT_EQ(log.substr(0, log.find('\n') + 1), "Palette-logfile for " + kRomName + ".\n");
+         EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), "1.\tx11\n");
+     }},
+    {"magpie", MAGPIE_PATH, {"x11"},
+     [](const FileNames& test, const RunResult&) {
+         const Bytes tpl = test.read("palette.tpl");
+         ASSERT_EQ(tpl.size(), 772u);
+         const Bytes expected = palettetpl(kStored);
+         EXPECT_TRUE(std::equal(tpl.begin() + 4, tpl.begin() + 52, expected.begin() + 4));
+     }},
+    {"weaver", WEAVER_PATH, {"x11"},
+     [](const FileNames& test, const RunResult&) { EXPECT_EQ(test.read(kRomName), romwith(kInserted)); }},
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(FileNames, RomNameIsTakenAsItsUtf8Bytes)
+{
+    const NameCase& c = GetParam();
+    for (const std::string& argument : {kRomName, kPattern}) {
+        write("palette.bmp", palettebitmap(kStored));
+        write("palette.tpl", palettetpl(kInserted));
+        write(kRomName, romwith(kStored));
+        std::vector<std::string> arguments = {argument};
+        arguments.insert(arguments.end(), c.after.begin(), c.after.end());
+        const RunResult result = run(c.program, arguments);
+        EXPECT_EQ(result.status, 0) << argument << "\n" << result.output;
+        c.expect(*this, result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, FileNames, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
