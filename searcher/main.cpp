@@ -1,5 +1,6 @@
 // kestrel: finds the places where the palette of palette.bmp is stored in a
 // ROM image and logs their offsets in pallog.log.
+#include "bitmap.h"
 #include "colour.h"
 #include "console.h"
 #include "platform.h"
@@ -21,27 +22,10 @@ constexpr ToolFrame kFrame = {
 
 constexpr char kBitmapName[] = "palette.bmp";
 constexpr char kLogName[] = "pallog.log";
-constexpr char kWrongResolution[] = "wrong resolution in palette.bmp\n";
-constexpr char kResolutions[] = "palette.bmp must be either 8x8 or 8x4 or 8x2 pixels large.\n";
-constexpr char kBitmapUnreadable[] = "ERROR. palette.bmp couldn't be read.";
 constexpr char kRomMissing[] = "ERROR. The rom you wanted to search the palette for, couldn't be found.";
 constexpr char kRomTooLarge[] = "ERROR. The rom is too large: only roms smaller than 2 GiB can be searched.";
 constexpr char kLogUnwritable[] = "ERROR. pallog.log couldn't be written.";
 constexpr char kProgressMark = 'X';
-
-// palette.bmp: a 14-byte file header and a 40-byte information header, then
-// rows of 8 pixels (blue, green, red; 24 bytes, no padding) from the bottom
-// row up. Only the lowest byte of each header field is examined.
-constexpr long kWidthByte = 18;
-constexpr long kHeightByte = 22;
-constexpr long kPlanesByte = 26;
-constexpr long kDepthByte = 28;
-constexpr long kCompressionByte = 30;
-constexpr int kColoursPerRow = 8;
-constexpr int kPixelBytes = 3;
-// Colours 0-7 are the top row, colours 8-15 the first row of the lower half;
-// their first bytes by read-mode (heights 8, 4, 2), pixel data from byte 54.
-constexpr long kRowStarts[3][2] = {{222, 126}, {126, 78}, {78, 54}};
 
 } // namespace
 
@@ -51,61 +35,6 @@ std::uint8_t c1[kColours], c2[kColours];
 std::uint8_t t1[kColours], t2[kColours];
 
 namespace {
-
-// A header byte as a signed number: 0xC8 counts as -56, a byte past the end
-// of the file as -1.
-int headerbyte(std::FILE* bmp, long offset)
-{
-    std::rewind(bmp);
-    std::fseek(bmp, offset, SEEK_CUR);
-    return static_cast<std::int8_t>(readbyte(bmp, kBitmapUnreadable));
-}
-
-// Checks the header and gives the read-mode: 1, 2 or 3 for a height of 8, 4 or 2.
-int checkbmp(std::FILE* bmp)
-{
-    if (readbyte(bmp, kBitmapUnreadable) != 0x42 || readbyte(bmp, kBitmapUnreadable) != 0x4D) {
-        stopprogram("palette.bmp is not a valid Windows-bitmap\n");
-    }
-    const int height = headerbyte(bmp, kHeightByte);
-    std::printf("Bitmap-height: %ipx.\n", height);
-    const int width = headerbyte(bmp, kWidthByte);
-    std::printf("Bitmap-width: %ipx.\n", width);
-    if ((height != 8 && height != 4 && height != 2) || width != kColoursPerRow) {
-        stopprogram(kWrongResolution, kResolutions);
-    }
-    const int planes = headerbyte(bmp, kPlanesByte);
-    std::printf("Bitmap-layers: %i\n", planes);
-    if (planes != 1) {
-        stopprogram("The bitmap contains more than one layer.\nThis tool needs exactly one single layer to proceed.\n");
-    }
-    const int depth = headerbyte(bmp, kDepthByte);
-    std::printf("Bitmap-depth: %ibits\n", depth);
-    if (depth != 24) {
-        stopprogram("The bitmap doesn't use 24bit-colors.\nPlease use another bitmap with 24bit-colors.\n");
-    }
-    if (headerbyte(bmp, kCompressionByte) != 0) {
-        stopprogram("The bitmap is compressed.\nPlease use uncompressed graphics to proceed.\n");
-    }
-    std::fputs("Bitmap-compression: none\n", stdout);
-    std::fputs("\npalette.bmp checking done.\n\n\n", stdout);
-    return height == 8 ? 1 : height == 4 ? 2 : 3;
-}
-
-void readbmp(std::FILE* bmp, int mode)
-{
-    for (int half = 0; half < 2; ++half) {
-        long position = kRowStarts[mode - 1][half];
-        for (int i = half * kColoursPerRow; i < (half + 1) * kColoursPerRow; ++i) {
-            std::rewind(bmp);
-            std::fseek(bmp, position, SEEK_CUR);
-            b[i] = readbyte(bmp, kBitmapUnreadable);
-            g[i] = readbyte(bmp, kBitmapUnreadable);
-            r[i] = readbyte(bmp, kBitmapUnreadable);
-            position += kPixelBytes;
-        }
-    }
-}
 
 // pallog.log is opened for each text and closed again, so that it is complete
 // on disk up to the last match found.
@@ -172,7 +101,7 @@ int main(int argc, char** argv)
     const int mode = checkbmp(bmp);
     std::printf("read-mode set to %i\n", mode);
     std::fputs("reading palette-data...\n", stdout);
-    readbmp(bmp, mode);
+    readbmp(bmp, mode, r, g, b);
     std::fputs("\npalette read successfully\n\n\n", stdout);
     std::fclose(bmp);
 

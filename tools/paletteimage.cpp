@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kWidth = 8;
-constexpr std::uint32_t kHeaderSize = 54;
+constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoSize = 40;
 constexpr std::uint8_t kGrey = 0x80;
 
@@ -26,17 +26,18 @@ void put32(Bytes& bytes, std::size_t at, std::uint32_t value)
 
 } // namespace
 
-Bytes palettebitmap(const Palette& palette, int height)
+Bytes palettebitmap(const Palette& palette, int height, std::uint32_t infosize, std::uint32_t tablecolours)
 {
     const std::uint32_t rowbytes = kWidth * 3;
     const std::uint32_t pixelbytes = rowbytes * static_cast<std::uint32_t>(height);
-    Bytes bytes(kHeaderSize + pixelbytes, kGrey);
+    const std::uint32_t datastart = kFileHeaderSize + infosize + 4 * tablecolours;
+    Bytes bytes(datastart + pixelbytes, kGrey);
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put32(bytes, 2, kHeaderSize + pixelbytes);
+    put32(bytes, 2, datastart + pixelbytes);
     put32(bytes, 6, 0);
-    put32(bytes, 10, kHeaderSize);
-    put32(bytes, 14, kInfoSize);
+    put32(bytes, 10, datastart);
+    put32(bytes, 14, infosize);
     put32(bytes, 18, kWidth);
     put32(bytes, 22, static_cast<std::uint32_t>(height));
     put16(bytes, 26, 1);
@@ -45,12 +46,20 @@ Bytes palettebitmap(const Palette& palette, int height)
     put32(bytes, 34, pixelbytes);
     put32(bytes, 38, 2835);
     put32(bytes, 42, 2835);
-    put32(bytes, 46, 0);
+    put32(bytes, 46, tablecolours);
     put32(bytes, 50, 0);
-    // Rows are stored bottom-up; picture row y starts at 54 + 24 * (height - 1 - y).
+    for (std::uint32_t k = kFileHeaderSize + kInfoSize; k < kFileHeaderSize + infosize; ++k) {
+        bytes[k] = static_cast<std::uint8_t>(k * 7 + 3);
+    }
+    for (std::uint32_t entry = 0; entry < tablecolours; ++entry) {
+        const std::size_t at = kFileHeaderSize + infosize + 4 * entry;
+        bytes[at] = bytes[at + 1] = bytes[at + 2] = static_cast<std::uint8_t>(entry * 16);
+        bytes[at + 3] = 0;
+    }
+    // Rows are stored bottom-up; picture row y starts 24 * (height - 1 - y) bytes into the pixels.
     for (int half = 0; half < 2; ++half) {
         const int y = half * height / 2;
-        const std::size_t row = kHeaderSize + rowbytes * static_cast<std::uint32_t>(height - 1 - y);
+        const std::size_t row = datastart + rowbytes * static_cast<std::uint32_t>(height - 1 - y);
         for (int x = 0; x < kWidth; ++x) {
             const Rgb& colour = palette[static_cast<std::size_t>(half * kWidth + x)];
             bytes[row + 3 * static_cast<std::size_t>(x)] = colour.blue;

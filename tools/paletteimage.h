@@ -18,7 +18,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A 24-bit palette.bmp, 8 pixels wide and `height` (8, 4 or 2) high: colours
 // 0-7 in the top row, colours 8-15 in row height / 2, the other rows grey.
-Bytes palettebitmap(const Palette& palette, int height = 2);
+// The information header is `infosize` bytes long (40; 108 for V4, 124 for
+// V5, whose further fields hold made-up values), and a colour table of
+// `tablecolours` entries may stand before the pixels, as some programs write.
+Bytes palettebitmap(const Palette& palette, int height = 2, std::uint32_t infosize = 40,
+                    std::uint32_t tablecolours = 0);
 
 // The SNES colour word of a colour: 5 bits each of red, green and blue.
 std::uint16_t snesword(const Rgb& colour);
