@@ -5,11 +5,6 @@ namespace {
 constexpr int kBitsInByte = 8;
 constexpr int kMax5Bit = 31;
 
-int asbyte(int value) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(value)); }
-
-// Bit numbers outside 0-7 select no bit of a byte.
-int mask(int bit) { return bit >= 0 && bit < kBitsInByte ? createbit() << bit : 0; }
-
 int limit5(int value) { return value > kMax5Bit ? kMax5Bit : value; }
 
 // Sets `bit` of `byte` and takes `weight` from `value` when value exceeds
@@ -46,14 +41,6 @@ int field(const int (&bytes)[5], const int (&bits)[5], int slot)
 }
 
 } // namespace
-
-int createbit() { return 1; }
-
-int createnull() { return 0; }
-
-int testbit(int bit, int byte) { return asbyte(byte & mask(bit)); }
-
-int setbit(int byte, int bit) { return asbyte(byte | mask(bit)); }
 
 void getcolor(int red, int green, int blue, int i, IntSlots& rs, IntSlots& gs, IntSlots& bs)
 {

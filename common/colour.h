@@ -17,11 +17,20 @@ constexpr int kColours = 16;
 using ByteSlots = std::uint8_t[kColours];
 using IntSlots = std::int32_t[kColours];
 
-int createbit();
-int createnull();
+// The bit helpers are defined here, so that the scan's inner loop, which
+// sets bit 7 of every high byte it compares, inlines them.
+inline int createbit() { return 1; }
+inline int createnull() { return 0; }
+
+namespace bits {
+inline int asbyte(int value) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(value)); }
+// Bit numbers outside 0-7 select no bit of a byte.
+inline int mask(int bit) { return bit >= 0 && bit < 8 ? createbit() << bit : 0; }
+} // namespace bits
+
 // Note the argument orders: testbit(bit, byte) but setbit(byte, bit).
-int testbit(int bit, int byte);
-int setbit(int byte, int bit);
+inline int testbit(int bit, int byte) { return bits::asbyte(byte & bits::mask(bit)); }
+inline int setbit(int byte, int bit) { return bits::asbyte(byte | bits::mask(bit)); }
 
 // Reduction: adds each channel byte into its slot at index i, then divides the
 // slot by 8. With zeroed slots that keeps the top five bits of each channel.

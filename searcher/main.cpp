@@ -7,6 +7,7 @@
 #include "scan.h"
 #include "texts.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +37,8 @@ std::uint8_t t1[kColours], t2[kColours];
 
 namespace {
 
-// pallog.log is opened for each text and closed again, so that it is complete
-// on disk up to the last match found.
+// The header and the no-match line: pallog.log opened for the text and
+// closed again.
 bool writelog(const char* mode, const std::string& text)
 {
     std::FILE* log = std::fopen(kLogName, mode);
@@ -57,13 +58,62 @@ void startlog(const char* romname)
     }
 }
 
+// The match records go through one stream, opened for appending once the
+// header is written. Its buffer is written out when it is full and at every
+// progress mark, so that pallog.log grows as the scan goes and holds whole
+// records up to a recent match; and at the end, before the summary or an
+// error stop. A palette can match at every offset of a ROM's padding: one
+// write for each record would cost more than the whole scan.
+constexpr std::size_t kRecordBuffer = std::size_t{1} << 16;
+char recordbuffer[kRecordBuffer];
+std::FILE* records = nullptr;
+
+// A failed write of the log ends the run; during the scan the progress line
+// is ended first.
+[[noreturn]] void logfailed(bool scanning)
+{
+    if (scanning) {
+        std::fputs("\n", stdout);
+    }
+    quitprogram(kLogUnwritable);
+}
+
+void openrecords()
+{
+    records = std::fopen(kLogName, "a+");
+    if (records == nullptr || std::setvbuf(records, recordbuffer, _IOFBF, sizeof recordbuffer) != 0) {
+        logfailed(false);
+    }
+}
+
+void closerecords()
+{
+    if (!closefile(records)) {
+        logfailed(false);
+    }
+}
+
+// "%i.\tx%X\n": the match number, a full stop, a tab, an x and the window's
+// offset in upper-case hexadecimal.
 void logmatch(int number, std::int32_t offset)
 {
     char record[32];
-    std::snprintf(record, sizeof record, "%i.\tx%X\n", number, static_cast<unsigned>(offset));
-    if (!writelog("a+", record)) {
-        std::fputs("\n", stdout); // ends the progress line
-        quitprogram(kLogUnwritable);
+    char* end = std::to_chars(record, record + sizeof record, number).ptr;
+    *end++ = '.';
+    *end++ = '\t';
+    *end++ = 'x';
+    const auto hex = static_cast<std::uint32_t>(offset);
+    int digits = 1;
+    while (digits < 8 && hex >> (4 * digits) != 0) {
+        ++digits;
+    }
+    for (int k = digits - 1; k >= 0; --k) {
+        *end++ = "0123456789ABCDEF"[hex >> (4 * k) & 0xF];
+    }
+    *end++ = '\n';
+    const auto length = static_cast<std::size_t>(end - record);
+    if (std::fwrite(record, 1, length, records) != length) {
+        logfailed(true);
     }
 }
 
@@ -82,6 +132,9 @@ std::int32_t romsize(std::FILE* rom)
 
 void progressmark()
 {
+    if (std::fflush(records) != 0) {
+        logfailed(true);
+    }
     std::fputc(kProgressMark, stdout);
     std::fflush(stdout);
 }
@@ -125,6 +178,7 @@ int main(int argc, char** argv)
     std::printf("size of %s is %iBytes\n", romname, size);
     std::printf("searching for palette entries in %s...\n", romname);
     startlog(romname);
+    openrecords();
 
     for (int i = 0; i < kColours; ++i) {
         c2[i] = static_cast<std::uint8_t>(setbit(c2[i], 7));
@@ -137,6 +191,7 @@ int main(int argc, char** argv)
         ++counter;
     });
     std::fputs("\n", stdout);
+    closerecords();
     if (!scanned) {
         quitprogram(kRomUnreadable);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -36,9 +37,9 @@ std::vector<std::int32_t> markoffsets(std::int32_t size)
     return marks;
 }
 
-// The colour whose low byte is rarest in `sample` keys the search: ROMs hold
-// long runs of a few values (0x00, 0xFF), and palettes often start with black.
-int pickkey(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1)
+} // namespace
+
+int keycolour(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1)
 {
     std::array<std::size_t, 256> counts{};
     for (std::size_t k = 0; k < length; ++k) {
@@ -52,6 +53,8 @@ int pickkey(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1)
     }
     return key;
 }
+
+namespace {
 
 // Colour 0 only moves the reading on; bit 7 is set on both sides of the high
 // bytes' comparison, so bit 15 of a colour word never counts.
@@ -80,7 +83,8 @@ bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSl
 class RomBlocks {
 public:
     RomBlocks(std::FILE* rom, std::size_t block)
-        : rom_(rom), block_(block), storage_(kAlign + block + kWindow + kAlign), readat_(aligned()), data_(readat_)
+        : rom_(rom), block_(block), storage_(new std::uint8_t[kAlign + block + kWindow + kAlign]), readat_(aligned()),
+          data_(readat_)
     {
     }
 
@@ -104,13 +108,15 @@ public:
             }
         }
         if (atend_) {
-            std::fill(data_ + filled_, data_ + kept + block_ + kWindow, kPastEnd);
-            filled_ = kept + block_ + kWindow;
+            // Enough for every window that starts before the end.
+            std::fill(data_ + filled_, data_ + filled_ + kWindow, kPastEnd);
+            filled_ += kWindow;
         }
         return true;
     }
 
     const std::uint8_t* at(std::int32_t offset) const { return data_ + (offset - base_); }
+    std::int32_t offset(const std::uint8_t* at) const { return base_ + static_cast<std::int32_t>(at - data_); }
     std::size_t size() const { return filled_; }
     // One past the last offset whose window lies wholly in the bytes held.
     std::int64_t windowsend() const { return std::int64_t{base_} + static_cast<std::int64_t>(filled_ - kReach); }
@@ -118,13 +124,13 @@ public:
 private:
     std::uint8_t* aligned()
     {
-        const auto address = reinterpret_cast<std::uintptr_t>(storage_.data()) + kAlign;
-        return storage_.data() + kAlign + (kAlign - address % kAlign) % kAlign;
+        const auto address = reinterpret_cast<std::uintptr_t>(storage_.get()) + kAlign;
+        return storage_.get() + kAlign + (kAlign - address % kAlign) % kAlign;
     }
 
     std::FILE* rom_;
     std::size_t block_;
-    std::vector<std::uint8_t> storage_;
+    std::unique_ptr<std::uint8_t[]> storage_;
     std::uint8_t* const readat_;
     std::uint8_t* data_;
     std::int32_t base_ = 0;
@@ -148,9 +154,11 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
             return false;
         }
         if (key == 0) {
-            key = pickkey(bytes.at(p), bytes.size(), c1);
+            key = keycolour(bytes.at(p), std::min(bytes.size(), kKeySample), c1);
         }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
+        const std::uint8_t keybyte = c1[key];
+        const std::uint8_t keyhigh = c2[key];
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size, bytes.windowsend()));
         while (p < end) {
             if (nextmark < marks.size() && marks[nextmark] == p) {
@@ -159,19 +167,24 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
             }
             // Windows before the next mark whose key byte is the palette's.
             const std::int32_t stop = nextmark < marks.size() ? std::min(end, marks[nextmark]) : end;
-            while (p < stop) {
-                const std::uint8_t* from = bytes.at(p) + keyoffset;
-                const void* hit = std::memchr(from, c1[key], static_cast<std::size_t>(stop - p));
+            const std::uint8_t* window = bytes.at(p);
+            const std::uint8_t* const last = bytes.at(stop);
+            while (window < last) {
+                const auto* hit = static_cast<const std::uint8_t*>(
+                    std::memchr(window + keyoffset, keybyte, static_cast<std::size_t>(last - window)));
                 if (hit == nullptr) {
-                    p = stop;
                     break;
                 }
-                p += static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - from);
-                if (windowmatches(bytes.at(p), c1, c2, t1, t2)) {
-                    found(p);
+                window = hit - keyoffset;
+                // Most windows whose key low byte agrees fail at its high byte:
+                // that test alone comes before the comparison of the window.
+                if (static_cast<std::uint8_t>(setbit(hit[1], kHighBit)) == keyhigh &&
+                    windowmatches(window, c1, c2, t1, t2)) {
+                    found(bytes.offset(window));
                 }
-                ++p;
+                ++window;
             }
+            p = stop;
         }
     }
     return true;

@@ -8,6 +8,14 @@
 #include <functional>
 
 inline constexpr std::size_t kScanBlock = std::size_t{1} << 18;
+// How many bytes from the start of the ROM choose the key colour.
+inline constexpr std::size_t kKeySample = std::size_t{1} << 16;
+
+// The colour, 1 to 15, whose low byte is rarest in `sample` (the first of
+// them on a tie): the scan searches for that byte and compares the windows
+// around each place of it. ROMs hold long runs of a few values (0x00, 0xFF),
+// and palettes often start with black.
+int keycolour(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1);
 
 // Tests the window of 32 bytes at every offset p from 0 to size - 1 of the
 // ROM, read from its current position on. A window matches when its colour

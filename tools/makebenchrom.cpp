@@ -1,11 +1,18 @@
-// Writes a ROM image for the benchmark and the palette.bmp to search it for.
-//   makebenchrom random|romlike MEBIBYTES ROMFILE BMPFILE
+// Writes a ROM image for the benchmark and the palette.bmp to search it for,
+// and prints the low byte that kestrel keys its search on, for the floor loop.
+//   makebenchrom KIND MEBIBYTES ROMFILE BMPFILE
 // random:  random bytes, searched for a random palette.
 // romlike: long runs of 0x00 and 0xFF between random stretches, searched for
 //          a palette whose colours 1 and 2 are black, as many real ones are.
-// The palette is planted five times, at odd offsets too and near the end.
+//          In both the palette is planted five times, at odd offsets too and
+//          near the end.
+// zeros:   zero bytes only, searched for an all-black palette, and
+// ones:    0xFF bytes only, searched for an all-white one: a match at every
+//          offset, as in a ROM's padding.
 #include "paletteimage.h"
+#include "scan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -13,34 +20,48 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: makebenchrom random|romlike MEBIBYTES ROMFILE BMPFILE\n", stderr);
+    const std::string kind = argc == 5 ? argv[1] : "";
+    if (kind != "random" && kind != "romlike" && kind != "zeros" && kind != "ones") {
+        std::fputs("usage: makebenchrom random|romlike|zeros|ones MEBIBYTES ROMFILE BMPFILE\n", stderr);
         return 2;
     }
-    const std::string kind = argv[1];
     const std::size_t size = std::strtoul(argv[2], nullptr, 10) << 20;
     std::mt19937 random(7);
     Bytes rom(size);
     Palette palette = randompalette(11);
-    if (kind == "romlike") {
-        palette[1] = palette[2] = Rgb{0, 0, 0};
-        for (std::size_t k = 0; k < size;) {
-            const std::size_t length = 256 + random() % 8192;
-            const unsigned pick = random() % 4;
-            for (std::size_t end = k + length; k < end && k < size; ++k) {
-                rom[k] = pick == 0 ? 0xFF : pick == 1 ? static_cast<std::uint8_t>(random()) : 0x00;
+    if (kind == "zeros" || kind == "ones") {
+        const std::uint8_t fill = kind == "zeros" ? 0x00 : 0xFF;
+        const std::uint8_t channel = kind == "zeros" ? 0 : 248;
+        std::fill(rom.begin(), rom.end(), fill);
+        palette.fill(Rgb{channel, channel, channel});
+    } else {
+        if (kind == "romlike") {
+            palette[1] = palette[2] = Rgb{0, 0, 0};
+            for (std::size_t k = 0; k < size;) {
+                const std::size_t length = 256 + random() % 8192;
+                const unsigned pick = random() % 4;
+                for (std::size_t end = k + length; k < end && k < size; ++k) {
+                    rom[k] = pick == 0 ? 0xFF : pick == 1 ? static_cast<std::uint8_t>(random()) : 0x00;
+                }
+            }
+        } else {
+            for (auto& byte : rom) {
+                byte = static_cast<std::uint8_t>(random());
             }
         }
-    } else {
-        for (auto& byte : rom) {
-            byte = static_cast<std::uint8_t>(random());
+        const Bytes words = snesbytes(palette);
+        for (const std::size_t offset : {std::size_t{0x100}, size / 3 + 1, size / 2, size / 4 * 3 + 7, size - 40}) {
+            std::copy(words.begin(), words.end(), rom.begin() + static_cast<std::ptrdiff_t>(offset));
         }
-    }
-    const Bytes words = snesbytes(palette);
-    for (const std::size_t offset : {std::size_t{0x100}, size / 3 + 1, size / 2, size / 4 * 3 + 7, size - 40}) {
-        std::copy(words.begin(), words.end(), rom.begin() + static_cast<std::ptrdiff_t>(offset));
     }
     writefile(argv[3], rom);
     writefile(argv[4], palettebitmap(palette));
+
+    const Bytes words = snesbytes(palette);
+    ByteSlots c1{};
+    for (int i = 0; i < kColours; ++i) {
+        c1[i] = words[2 * static_cast<std::size_t>(i)];
+    }
+    std::printf("0x%02X\n", c1[keycolour(rom.data(), std::min(rom.size(), kKeySample), c1)]);
     return 0;
 }

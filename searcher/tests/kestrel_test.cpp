@@ -404,6 +404,32 @@ TEST_F(Kestrel, UnwritableLogIsAnError)
     EXPECT_EQ(result.status, 1);
 }
 
+#if !defined(_WIN32)
+TEST_F(Kestrel, FullDiskDuringTheScanStopsWithTheRecordsSoFar)
+{
+    // Every window of zero bytes matches an all-black palette, up to the 31
+    // windows that run past the end.
+    Palette black{};
+    write("palette.bmp", palettebitmap(black));
+    write("rom.bin", Bytes(4000, 0x00));
+    std::string log = logheader("rom.bin");
+    for (int p = 0; p <= 4000 - 32; ++p) {
+        char record[32];
+        std::snprintf(record, sizeof record, "%i.\tx%X\n", p + 1, static_cast<unsigned>(p));
+        log += record;
+    }
+    const long limit = static_cast<long>(logheader("rom.bin").size()) + 1000;
+    RunOptions options;
+    options.filesizelimit = limit;
+    const RunResult result = kestrel({"rom.bin"}, options);
+    EXPECT_EQ(result.output, kBanner + bitmapok(2, 3) + romopened("rom.bin", 4000) + progress(1) +
+                                 "ERROR. pallog.log couldn't be written." + kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    // The header and the records in order, the last one cut where the disk was full.
+    EXPECT_EQ(text("pallog.log"), log.substr(0, static_cast<std::size_t>(limit)));
+}
+#endif
+
 TEST_F(Kestrel, RefusesRomsOf2GiBBeforeTheLog)
 {
     writebitmap();

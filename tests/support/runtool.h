@@ -28,6 +28,9 @@ struct RunOptions {
     // Where the tests run as root: run the tool without the privileges that
     // override file permissions, so that a read-only file stays read-only.
     bool permissionshold = false;
+    // POSIX: the largest file the tool may write, as on a disk that is full
+    // once a file reaches that size; 0 for no limit.
+    long filesizelimit = 0;
 };
 
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,

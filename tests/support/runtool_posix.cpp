@@ -1,6 +1,7 @@
 #include "runtool.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <sys/syscall.h>
 #endif
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -60,6 +62,13 @@ bool dropoverrides() { return true; }
     if (options.permissionshold && geteuid() == 0 && !dropoverrides()) {
         std::perror("cannot give up the capabilities that override file permissions");
         _exit(126);
+    }
+    if (options.filesizelimit > 0) {
+        // Writes past the limit then fail with EFBIG instead of ending the process.
+        const rlimit limit{static_cast<rlim_t>(options.filesizelimit), static_cast<rlim_t>(options.filesizelimit)};
+        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(126);
+        }
     }
     if (chdir(directory.c_str()) != 0) {
         _exit(126);
