@@ -97,6 +97,16 @@ Palette randompalette(std::uint32_t seed)
     return palette;
 }
 
+Bytes tplbytes(const std::vector<Rgb>& colours, std::size_t size)
+{
+    Bytes tpl = {'T', 'P', 'L', 0};
+    for (const Rgb& colour : colours) {
+        tpl.insert(tpl.end(), {colour.red, colour.green, colour.blue});
+    }
+    tpl.resize(size, 'f');
+    return tpl;
+}
+
 void writefile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

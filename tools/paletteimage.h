@@ -33,5 +33,9 @@ Bytes snesbytes(const Palette& palette);
 // A palette of 16 colours drawn from `seed`, each channel a multiple of 8.
 Palette randompalette(std::uint32_t seed);
 
+// A palette.tpl of `size` bytes: "TPL", the format byte 0, the colours as
+// red, green, blue triplets, then filler.
+Bytes tplbytes(const std::vector<Rgb>& colours, std::size_t size = 772);
+
 void writefile(const std::string& path, const Bytes& bytes);
 Bytes readfile(const std::string& path);

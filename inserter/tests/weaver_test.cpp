@@ -36,16 +36,6 @@ const Case kCases[] = {
     {{0, 0, 0}, "0|0|0", "00000000 ch1: 00000000", 0x00, 0x00},
 };
 
-Bytes tplof(const std::vector<Rgb>& colours, std::size_t size = 772)
-{
-    Bytes tpl = {'T', 'P', 'L', 0};
-    for (const Rgb& c : colours) {
-        tpl.insert(tpl.end(), {c.red, c.green, c.blue});
-    }
-    tpl.resize(size, 'f');
-    return tpl;
-}
-
 class Weaver : public ToolTest {
 protected:
     RunResult weaver(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
@@ -66,7 +56,7 @@ TEST_F(Weaver, ListsAndWritesEachColour)
         listing += std::to_string(i) + " ch2: " + c.bits + "\n";
         words.insert(words.end(), {c.low, c.high});
     }
-    write("palette.tpl", tplof(colours));
+    write("palette.tpl", tplbytes(colours));
     Bytes rom(256, 0xAA);
     write("game.smc", rom);
     const RunResult result = weaver({"game.smc", "$41", "ignored"});
@@ -97,7 +87,7 @@ TEST_F(Weaver, GrowsTheRomPastItsEnd)
     for (int i = 0; i < 16; ++i) {
         colours.push_back({static_cast<std::uint8_t>(8 * i), static_cast<std::uint8_t>(16 * i), 8});
     }
-    write("palette.tpl", tplof(colours));
+    write("palette.tpl", tplbytes(colours));
     const Bytes words = snesbytes({colours[0], colours[1], colours[2], colours[3], colours[4], colours[5], colours[6],
                                    colours[7], colours[8], colours[9], colours[10], colours[11], colours[12],
                                    colours[13], colours[14], colours[15]});
@@ -119,7 +109,7 @@ TEST_F(Weaver, GrowsTheRomPastItsEnd)
 
 TEST_F(Weaver, ShortPaletteTplReadsAs255)
 {
-    write("palette.tpl", tplof({{8, 16, 24}, {0, 0, 0}}, 10));
+    write("palette.tpl", tplbytes({{8, 16, 24}, {0, 0, 0}}, 10));
     write("rom.bin", Bytes(64, 0));
     const RunResult result = weaver({"rom.bin", "0"});
     EXPECT_EQ(result.status, 0);
@@ -142,7 +132,7 @@ TEST_F(Weaver, PaletteTplErrorsComeFirst)
     EXPECT_EQ(weaver({"missing.rom", "0"}).output, result.output) << "a directory is no palette.tpl";
     std::filesystem::remove(path("palette.tpl"));
 
-    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{0, 0, 0})));
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{0, 0, 0})));
     makedirectory("adir");
     for (const char* rom : {"missing.rom", "adir"}) {
         result = weaver({rom, "0"});
@@ -158,7 +148,7 @@ TEST_F(Weaver, PaletteTplErrorsComeFirst)
 
 TEST_F(Weaver, ErrorsLeaveTheRomUnchanged)
 {
-    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
     const Bytes rom(100, 0x5C);
     write("rom.bin", rom);
     const struct {
@@ -183,7 +173,7 @@ TEST_F(Weaver, ErrorsLeaveTheRomUnchanged)
 
 TEST_F(Weaver, WriteProtectedRomIsNotFound)
 {
-    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
     const Bytes rom(100, 0x5C);
     write("rom.bin", rom);
     makereadonly("rom.bin");
@@ -196,7 +186,7 @@ TEST_F(Weaver, WriteProtectedRomIsNotFound)
 
 TEST_F(Weaver, FailedWriteIsAnError)
 {
-    write("palette.tpl", tplof(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
     makeunwritable("full.rom");
     const RunResult result = weaver({"full.rom", "0"});
     EXPECT_NE(

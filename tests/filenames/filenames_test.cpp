@@ -37,15 +37,7 @@ public:
     using ToolTest::text;
 };
 
-Bytes palettetpl(const Palette& palette)
-{
-    Bytes tpl = {'T', 'P', 'L', 0};
-    for (const Rgb& colour : palette) {
-        tpl.insert(tpl.end(), {colour.red, colour.green, colour.blue});
-    }
-    tpl.resize(772, ' ');
-    return tpl;
-}
+Bytes palettetpl(const Palette& palette) { return tplbytes({palette.begin(), palette.end()}); }
 
 Bytes romwith(const Palette& palette)
 {
