@@ -1,9 +1,8 @@
-// The console frame that the three tools share: banner, stop sequences,
-// progress dots and the offset argument.
+// The console frame that the tools share: the start of a run with its banner
+// and argument test, the loading line, and the two stop sequences.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,35 +15,26 @@ struct ToolFrame {
     const char* usage;
 };
 
-// Prints "<maker> presents: <title> <version> <attribution>", the web address
-// line, a rule of `rulelength` hyphens and an empty line.
-void printbanner(const char* title, int rulelength);
+struct CommandLine {
+    // Program name first, after wildcard expansion.
+    std::vector<std::string> arguments;
+    // At least as many arguments as the tool needs.
+    bool complete;
+};
 
-// The start of every run: expands the command line's wildcards, prints the
-// banner, and ends the run through stopprogram with the usage text when too
-// few arguments are given. Returns the arguments, program name first.
-std::vector<std::string> startprogram(int argc, char** argv, const ToolFrame& frame);
+// Prints "<maker> presents: <title> <version> <attribution>", the web address
+// line, a rule of hyphens and an empty line.
+void printbanner(const ToolFrame& frame);
+
+// The start of every run: readies the console, expands the command line's
+// wildcards and prints the banner.
+CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
+
+// `what` ("Path to file found.\nLoading file"), a row of dots shown one by
+// one, and "\nFile loading done.\n". Nothing is read meanwhile.
+void printloading(const char* what);
 
 // Prints the texts, pauses for a key and ends the process with status 1.
-[[noreturn]] void stopprogram(const char* text, const char* more = nullptr);
+[[noreturn]] void stopprogram(const std::string& text, const char* more = nullptr);
 // Prints the text and the terminate line, pauses and ends with status 1.
-[[noreturn]] void quitprogram(const char* text);
-
-// Prints `count` dots on the current line and shows them at once.
-void ladebalken(int count);
-
-// Reads one byte; past the end of the file it reads as 0xFF. A read that
-// fails with an error ends the run with `failure` through quitprogram.
-std::uint8_t readbyte(std::FILE* file, const char* failure);
-
-// Prints the 8 bits of a byte as digits, bit 7 first.
-void printbinary(int byte);
-
-// Converts the offset argument: decimal, or hexadecimal after a lower-case x,
-// h or $ (then "Offset-conversion done.\n" is printed). Text that is no number
-// gives 0. The value is not limited to 32 bits; see checkoffset.
-std::int64_t readoffset(const char* text);
-
-// Returns the offset when it lies from 0 to 2147483647; otherwise ends the run
-// through quitprogram.
-std::int32_t checkoffset(std::int64_t offset);
+[[noreturn]] void quitprogram(const std::string& text);

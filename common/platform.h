@@ -25,12 +25,18 @@ void pausekey();
 // std::fopen, except that a directory counts as a file that cannot be opened.
 std::FILE* openfile(const char* name, const char* mode);
 
-// Moves the stream to `offset` bytes from the start of the file.
-void seekto(std::FILE* file, std::int64_t offset);
+// Moves the stream to `offset` bytes from the start of the file; false when
+// the stream cannot be positioned.
+bool seekto(std::FILE* file, std::int64_t offset);
 
 // The size of the file behind the stream, or -1 when it cannot be told.
 // Leaves the stream at the start of the file.
 std::int64_t filesize(std::FILE* file);
+
+// Creates or truncates the file `name` and writes `contents` into it in
+// binary mode; false when the file cannot be created or a write or the close
+// fails.
+bool savefile(const char* name, const std::string& contents);
 
 // Flushes and closes a stream that was written to; false when either fails.
 // The flush comes first, as not every runtime's fclose reports a failed one.

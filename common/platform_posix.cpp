@@ -74,6 +74,18 @@ void pausekey()
     std::fflush(stdout);
 }
 
+bool seekto(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
+std::int64_t filesize(std::FILE* file)
+{
+    if (fseeko(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const std::int64_t size = ftello(file);
+    std::rewind(file);
+    return size;
+}
+
 std::FILE* openfile(const char* name, const char* mode)
 {
     std::FILE* file = std::fopen(name, mode);

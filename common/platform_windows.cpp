@@ -59,3 +59,15 @@ void pausekey()
 
 // fopen refuses directories here by itself.
 std::FILE* openfile(const char* name, const char* mode) { return std::fopen(name, mode); }
+
+bool seekto(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
+
+std::int64_t filesize(std::FILE* file)
+{
+    if (_fseeki64(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const std::int64_t size = _ftelli64(file);
+    std::rewind(file);
+    return size;
+}

@@ -14,8 +14,7 @@ inline constexpr int kLoadingDots = 22;
 inline constexpr char kReadingRawColours[] = "Reading raw-colors...\n";
 inline constexpr char kWrittenSuccessfully[] = "...\n\nPalettefile written successfully^^\n\n";
 
-inline constexpr char kTplName[] = "palette.tpl";
-
+inline constexpr char kOffsetConverted[] = "Offset-conversion done.\n";
 inline constexpr char kOffsetNegative[] = "ERROR. The offset lies before the start of the rom.";
 inline constexpr char kOffsetTooLarge[] =
     "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";

@@ -1,16 +1,18 @@
 // magpie: reads the 16 colour words at an offset of a ROM image, shows them
 // and saves them as palette.tpl.
-#include "colour.h"
+#include "binary.h"
+#include "colourstreams.h"
 #include "console.h"
+#include "offset.h"
+#include "palette.h"
 #include "platform.h"
 #include "texts.h"
-#include "tpl.h"
+#include "tplfile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -23,66 +25,45 @@ constexpr char kTplUnwritable[] = "ERROR. palette.tpl couldn't be written.";
 
 } // namespace
 
-std::int32_t r[kColours], g[kColours], b[kColours];
-std::uint8_t rc[kColours], gc[kColours], bc[kColours];
-
-namespace {
-
-// Prints a colour word as 16 binary digits, high byte first.
-void getchars(int low, int high)
-{
-    printbinary(high);
-    std::fputs(" ", stdout);
-    printbinary(low);
-    std::fputs("\n", stdout);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments = startprogram(argc, argv, kFrame);
-    const char* romname = arguments[1].c_str();
+    const CommandLine line = startprogram(argc, argv, kFrame);
+    if (!line.complete) {
+        stopprogram(kFrame.usage);
+    }
+    const std::string& romname = line.arguments[1];
 
-    std::FILE* rom = openfile(romname, "rb");
+    std::FILE* rom = openfile(romname.c_str(), "rb");
     if (rom == nullptr) {
         quitprogram(kRomMissing);
     }
-    std::fputs(kRomFound, stdout);
-    ladebalken(kLoadingDots);
-    std::fputs(kLoadingDone, stdout);
-    const std::int32_t offset = checkoffset(readoffset(arguments[2].c_str()));
-    seekto(rom, offset);
+    printloading(kRomFound);
+    const OffsetArgument offset = parseoffset(line.arguments[2]);
+    if (const char* error = reportoffset(offset)) {
+        quitprogram(error);
+    }
 
     std::fputs(kReadingRawColours, stdout);
-    for (int i = 0; i < kColours; ++i) {
-        const std::uint8_t low = readbyte(rom, kRomUnreadable);
-        const std::uint8_t high = readbyte(rom, kRomUnreadable);
-        std::printf("Rawcolor #%i: ", i + 1);
-        getchars(low, high);
-        getcolor(low, high, i, r, g, b);
-        // Each colour is read through a stream of its own; none is closed
-        // before the process ends.
-        rom = openfile(romname, "rb");
-        if (rom == nullptr) {
-            std::exit(EXIT_FAILURE);
-        }
-        seekto(rom, std::int64_t{offset} + 2 * (i + 1));
+    PaletteWords words{};
+    const ColourRead read =
+        readcolours(rom, romname, offset.value, 2, [&words](std::size_t i, const std::uint8_t* bytes) {
+            words[i] = ColourWord::frombytes(bytes[0], bytes[1]);
+            std::printf("Rawcolor #%i: %s %s\n", static_cast<int>(i + 1), binarydigits(words[i].high()).c_str(),
+                        binarydigits(words[i].low()).c_str());
+        });
+    if (read != ColourRead::complete) {
+        quitreading(read, kRomUnreadable);
     }
 
     std::fputs("\nConverting to standard-rgb-colors...\n", stdout);
-    for (int i = 0; i < kColours; ++i) {
-        std::printf("RGB #%02i:  %i|%i|%i\n", i + 1, r[i], g[i], b[i]);
+    const Palette palette = decode(words);
+    for (std::size_t i = 0; i < kColours; ++i) {
+        std::printf("RGB #%02i:  %i|%i|%i\n", static_cast<int>(i + 1), palette[i].red, palette[i].green,
+                    palette[i].blue);
     }
 
     std::fputs("\nSaving color-data to TileLayerPro-Palettefile\n", stdout);
-    for (int i = 0; i < kColours; ++i) {
-        rc[i] = gc[i] = bc[i] = 0;
-        rc[i] = static_cast<std::uint8_t>(makehex(r[i], i, rc[i]));
-        gc[i] = static_cast<std::uint8_t>(makehex(g[i], i, gc[i]));
-        bc[i] = static_cast<std::uint8_t>(makehex(b[i], i, bc[i]));
-    }
-    if (!writetpl(rc, gc, bc)) {
+    if (!savefile(kTplName, tplcontents(palette))) {
         quitprogram(kTplUnwritable);
     }
     std::fputs(kWrittenSuccessfully, stdout);

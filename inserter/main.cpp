@@ -1,16 +1,18 @@
 // weaver: writes the 16 colours of palette.tpl as SNES colour words into a ROM
 // image at an offset, in place.
-#include "colour.h"
+#include "binary.h"
+#include "colourstreams.h"
 #include "console.h"
+#include "offset.h"
+#include "palette.h"
 #include "platform.h"
 #include "texts.h"
-#include "tpl.h"
+#include "tplfile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -26,71 +28,52 @@ constexpr char kRomUnwritable[] = "ERROR. The palette couldn't be written into t
 
 } // namespace
 
-std::uint8_t rc[kColours], gc[kColours], bc[kColours];
-std::int32_t r[kColours], g[kColours], b[kColours];
-std::uint8_t c1[kColours], c2[kColours];
-
-namespace {
-
-// Prints colour n's word as "ch2: " and the high byte's 8 digits, a space,
-// "ch1: " and the low byte's 8 digits.
-void printsnes(int n)
-{
-    std::fputs("ch2: ", stdout);
-    printbinary(c2[n]);
-    std::fputs(" ch1: ", stdout);
-    printbinary(c1[n]);
-    std::fputs("\n", stdout);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments = startprogram(argc, argv, kFrame);
+    const CommandLine line = startprogram(argc, argv, kFrame);
+    if (!line.complete) {
+        stopprogram(kFrame.usage);
+    }
 
     std::FILE* tpl = openfile(kTplName, "rb");
     if (tpl == nullptr) {
         quitprogram(kTplMissing);
     }
-    std::fputs("palette.tpl found.\nLoading palette-file", stdout);
-    ladebalken(kLoadingDots);
-    std::fputs(kLoadingDone, stdout);
+    printloading("palette.tpl found.\nLoading palette-file");
     std::fputs(kReadingRawColours, stdout);
     std::fputs("Converting to SNES-color-format...\n", stdout);
-    const bool read = readtpl(tpl, rc, gc, bc, [](int i) {
-        getcolor(rc[i], gc[i], bc[i], i, r, g, b);
-        std::printf("%i|%i|%i\n", r[i], g[i], b[i]);
-    });
-    if (!read) {
-        quitprogram(kTplUnreadable);
+    PaletteWords words{};
+    const ColourRead read =
+        readcolours(tpl, kTplName, kTplColoursStart, kTplRgbSize, [&words](std::size_t i, const std::uint8_t* bytes) {
+            words[i] = encode(tplcolour(bytes));
+            const Rgb5 colour = channels(words[i]);
+            std::printf("%i|%i|%i\n", colour.red, colour.green, colour.blue);
+        });
+    if (read != ColourRead::complete) {
+        quitreading(read, kTplUnreadable);
     }
 
     // Opened for update: the ROM must exist and is neither created nor truncated.
-    std::FILE* rom = openfile(arguments[1].c_str(), "r+b");
+    std::FILE* rom = openfile(line.arguments[1].c_str(), "r+b");
     if (rom == nullptr) {
         quitprogram(kRomMissing);
     }
-    std::fputs(kRomFound, stdout);
-    ladebalken(kLoadingDots);
-    std::fputs(kLoadingDone, stdout);
-    const std::int32_t offset = checkoffset(readoffset(arguments[2].c_str()));
-    seekto(rom, offset);
-
-    for (int i = 0; i < kColours; ++i) {
-        c2[i] = static_cast<std::uint8_t>(makesnes1(r[i], g[i], b[i], i, c1[i], c2[i]));
-        c1[i] = static_cast<std::uint8_t>(makesnes2(r[i], g[i], b[i], i, c1[i], c2[i]));
+    printloading(kRomFound);
+    const OffsetArgument offset = parseoffset(line.arguments[2]);
+    if (const char* error = reportoffset(offset)) {
+        quitprogram(error);
     }
-    for (int i = 0; i < kColours; ++i) {
-        std::printf("%i ", i);
-        printsnes(i);
-    }
+    seekto(rom, offset.value);
 
+    std::string bytes;
+    for (std::size_t i = 0; i < kColours; ++i) {
+        std::printf("%i ch2: %s ch1: %s\n", static_cast<int>(i), binarydigits(words[i].high()).c_str(),
+                    binarydigits(words[i].low()).c_str());
+        bytes += static_cast<char>(words[i].low());
+        bytes += static_cast<char>(words[i].high());
+    }
     // Low byte first; an offset at or past the end grows the file.
-    bool written = true;
-    for (int i = 0; i < kColours; ++i) {
-        written = written && std::fputc(c1[i], rom) != EOF && std::fputc(c2[i], rom) != EOF;
-    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), rom) == bytes.size();
     if (!closefile(rom) || !written) {
         quitprogram(kRomUnwritable);
     }

@@ -10,21 +10,37 @@
 // Colours 0-7 are the top row, colours 8-15 the first row of the lower half.
 #pragma once
 
-#include "colour.h"
+#include "palette.h"
 
-#include <cstdint>
 #include <cstdio>
+#include <optional>
 
-// Checks the header, printing what it finds, and gives the read-mode: 1, 2
-// or 3 for a height of 8, 4 or 2. A bitmap that fails a check ends the run
-// through stopprogram. Only the lowest byte of each field is examined.
-int checkbmp(std::FILE* bmp);
+// The header fields that kestrel checks, each only through its lowest byte
+// taken as a signed number: 0xC8 counts as -56, a byte past the end of the
+// file as -1.
+struct BitmapHeader {
+    bool signature; // the file starts with "BM"
+    int height;
+    int width;
+    int planes;
+    int depth;
+    int compression;
+};
 
-// Where the pixel data begin: at the offset that the file header gives when
-// it is at least 54 and the whole pixel array for the read-mode lies within
-// the file; otherwise at byte 54, right after a 40-byte information header.
-std::int64_t pixeldata(std::FILE* bmp, int mode);
+inline constexpr int kBitmapWidth = 8;
+inline constexpr int kBitmapPlanes = 1;
+inline constexpr int kBitmapDepth = 24;
 
-// Reads the 16 colours of the read-mode's two rows into r, g and b; bytes
-// past the end of the file read as 255.
-void readbmp(std::FILE* bmp, int mode, ByteSlots& r, ByteSlots& g, ByteSlots& b);
+// Nothing when a read fails with an error.
+std::optional<BitmapHeader> readbitmapheader(std::FILE* bmp);
+
+// The read-mode for a height: 1, 2 or 3 for 8, 4 or 2 pixels; 0 for any
+// other height.
+constexpr int readmode(int height) { return height == 8 ? 1 : height == 4 ? 2 : height == 2 ? 3 : 0; }
+
+// The 16 colours of the read-mode's two rows; bytes past the end of the file
+// read as 255. The pixels begin at the offset that the file header gives when
+// it is at least 54 and the whole pixel array lies within the file, otherwise
+// at byte 54, right after a 40-byte information header. Nothing when a read
+// fails with an error.
+std::optional<Palette> readbitmappalette(std::FILE* bmp, int mode);

@@ -13,7 +13,9 @@ constexpr std::size_t kWindow = 2 * kColours;
 constexpr std::size_t kReach = kWindow - 1;
 constexpr std::uint8_t kPastEnd = 0xFF;
 constexpr std::size_t kAlign = 64;
-constexpr int kHighBit = 7;
+// Bit 7 of a high byte is bit 15 of its word: set on both sides of a
+// comparison, it never counts.
+constexpr std::uint8_t kBit15 = 0x80;
 
 constexpr std::int32_t kPercent = 100;
 constexpr std::int32_t kMarkStep = 5;
@@ -39,15 +41,15 @@ std::vector<std::int32_t> markoffsets(std::int32_t size)
 
 } // namespace
 
-int keycolour(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1)
+int keycolour(const std::uint8_t* sample, std::size_t length, const PaletteWords& palette)
 {
     std::array<std::size_t, 256> counts{};
     for (std::size_t k = 0; k < length; ++k) {
         ++counts[sample[k]];
     }
     int key = 1;
-    for (int i = 2; i < kColours; ++i) {
-        if (counts[c1[i]] < counts[c1[key]]) {
+    for (int i = 2; i < int{kColours}; ++i) {
+        if (counts[palette[i].low()] < counts[palette[key].low()]) {
             key = i;
         }
     }
@@ -56,19 +58,25 @@ int keycolour(const std::uint8_t* sample, std::size_t length, const ByteSlots& c
 
 namespace {
 
-// Colour 0 only moves the reading on; bit 7 is set on both sides of the high
-// bytes' comparison, so bit 15 of a colour word never counts.
-bool windowmatches(const std::uint8_t* window, const ByteSlots& c1, const ByteSlots& c2, ByteSlots& t1, ByteSlots& t2)
+// The palette's bytes as the windows are compared with them: colour i's low
+// byte at 2i, its high byte with bit 15 set at 2i + 1.
+using WindowBytes = std::array<std::uint8_t, 2 * kColours>;
+
+WindowBytes windowbytes(const PaletteWords& palette)
 {
-    t1[0] = window[0];
-    t2[0] = window[1];
-    for (int i = 1; i < kColours; ++i) {
-        t1[i] = window[2 * i];
-        if (t1[i] != c1[i]) {
-            return false;
-        }
-        t2[i] = static_cast<std::uint8_t>(setbit(window[2 * i + 1], kHighBit));
-        if (t2[i] != c2[i]) {
+    WindowBytes bytes{};
+    for (std::size_t i = 0; i < kColours; ++i) {
+        bytes[2 * i] = palette[i].low();
+        bytes[2 * i + 1] = palette[i].high() | kBit15;
+    }
+    return bytes;
+}
+
+// Colour 0 only moves the reading on.
+bool windowmatches(const std::uint8_t* window, const WindowBytes& palette)
+{
+    for (std::size_t k = 2; k < palette.size(); k += 2) {
+        if (window[k] != palette[k] || (window[k + 1] | kBit15) != palette[k + 1]) {
             return false;
         }
     }
@@ -140,9 +148,10 @@ private:
 
 } // namespace
 
-bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2, ByteSlots& t1, ByteSlots& t2,
-             const std::function<void()>& progress, const std::function<void(std::int32_t)>& found, std::size_t block)
+ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
+                const std::function<bool(std::int32_t)>& found, std::size_t block)
 {
+    const WindowBytes compared = windowbytes(palette);
     const std::vector<std::int32_t> marks = markoffsets(size);
     std::size_t nextmark = 0;
     RomBlocks bytes(rom, block);
@@ -151,18 +160,20 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
     std::int32_t p = 0;
     while (p < size) {
         if (!bytes.advance(p)) {
-            return false;
+            return ScanEnd::unreadable;
         }
         if (key == 0) {
-            key = keycolour(bytes.at(p), std::min(bytes.size(), kKeySample), c1);
+            key = keycolour(bytes.at(p), std::min(bytes.size(), kKeySample), palette);
         }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
-        const std::uint8_t keybyte = c1[key];
-        const std::uint8_t keyhigh = c2[key];
+        const std::uint8_t keybyte = compared[keyoffset];
+        const std::uint8_t keyhigh = compared[keyoffset + 1];
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size, bytes.windowsend()));
         while (p < end) {
             if (nextmark < marks.size() && marks[nextmark] == p) {
-                progress();
+                if (!progress()) {
+                    return ScanEnd::stopped;
+                }
                 ++nextmark;
             }
             // Windows before the next mark whose key byte is the palette's.
@@ -178,14 +189,13 @@ bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteS
                 window = hit - keyoffset;
                 // Most windows whose key low byte agrees fail at its high byte:
                 // that test alone comes before the comparison of the window.
-                if (static_cast<std::uint8_t>(setbit(hit[1], kHighBit)) == keyhigh &&
-                    windowmatches(window, c1, c2, t1, t2)) {
-                    found(bytes.offset(window));
+                if ((hit[1] | kBit15) == keyhigh && windowmatches(window, compared) && !found(bytes.offset(window))) {
+                    return ScanEnd::stopped;
                 }
                 ++window;
             }
             p = stop;
         }
     }
-    return true;
+    return ScanEnd::complete;
 }

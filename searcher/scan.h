@@ -1,7 +1,7 @@
 // The search of a ROM image for a palette.
 #pragma once
 
-#include "colour.h"
+#include "palette.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,17 +15,22 @@ inline constexpr std::size_t kKeySample = std::size_t{1} << 16;
 // them on a tie): the scan searches for that byte and compares the windows
 // around each place of it. ROMs hold long runs of a few values (0x00, 0xFF),
 // and palettes often start with black.
-int keycolour(const std::uint8_t* sample, std::size_t length, const ByteSlots& c1);
+int keycolour(const std::uint8_t* sample, std::size_t length, const PaletteWords& palette);
+
+enum class ScanEnd {
+    complete,
+    unreadable, // a read failed with an error
+    stopped,    // a call of progress() or found() asked to stop
+};
 
 // Tests the window of 32 bytes at every offset p from 0 to size - 1 of the
 // ROM, read from its current position on. A window matches when its colour
-// words 1 to 15 equal those in c1 (low bytes) and c2 (high bytes, bit 7 set),
-// bit 15 of each word ignored; bytes past the end of the ROM read as 0xFF.
-// Each window that may match is compared colour by colour through t1 and t2.
+// words 1 to 15 hold the palette's colours, bit 15 of each word ignored;
+// colour 0 does not count, and bytes past the end of the ROM read as 0xFF.
 //
 // progress() is called before window p is tested, for each p + 1 that is a
 // mark of the progress bar; found(p) is called for each match, in order.
-// The ROM is read in blocks of `block` bytes. False when a read fails.
-bool scanrom(std::FILE* rom, std::int32_t size, const ByteSlots& c1, const ByteSlots& c2, ByteSlots& t1, ByteSlots& t2,
-             const std::function<void()>& progress, const std::function<void(std::int32_t)>& found,
-             std::size_t block = kScanBlock);
+// Either stops the scan by returning false. The ROM is read in blocks of
+// `block` bytes.
+ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
+                const std::function<bool(std::int32_t)>& found, std::size_t block = kScanBlock);

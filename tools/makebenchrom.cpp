@@ -57,11 +57,7 @@ int main(int argc, char** argv)
     writefile(argv[3], rom);
     writefile(argv[4], palettebitmap(palette));
 
-    const Bytes words = snesbytes(palette);
-    ByteSlots c1{};
-    for (int i = 0; i < kColours; ++i) {
-        c1[i] = words[2 * static_cast<std::size_t>(i)];
-    }
-    std::printf("0x%02X\n", c1[keycolour(rom.data(), std::min(rom.size(), kKeySample), c1)]);
+    const PaletteWords words = encode(palette);
+    std::printf("0x%02X\n", words[keycolour(rom.data(), std::min(rom.size(), kKeySample), words)].low());
     return 0;
 }

@@ -33,8 +33,8 @@ protected:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         std::string command = "\"" KESTREL_PATH "\" " + arguments;
-        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   directory().c_str(), &startup, &process_));
+        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory().c_str(),
+                                   &startup, &process_));
         CloseHandle(process_.hThread);
     }
     bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }

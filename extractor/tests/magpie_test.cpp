@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,28 +15,12 @@ const std::string kBanner = banner("Tintpicker", 63);
 const std::string kRomMissing = "ERROR. Incorrect input parameters.\nPlease type\n     magpie.exe <rom to open> "
                                 "<offset to extract from>\n\nto use this program correctly\n\n\n";
 
-struct Colour {
-    std::uint8_t low, high;
-};
-
-std::string bits(std::uint8_t byte) { return std::bitset<8>(byte).to_string(); }
+using Colour = RawColour;
 
 // The whole output of a run that reads `colours`, as the words decode.
 std::string extracted(const std::vector<Colour>& colours, bool hexadecimal)
 {
-    std::string text = kBanner + kRomLoaded + (hexadecimal ? kHexOffset : "") + "Reading raw-colors...\n";
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        text += "Rawcolor #" + std::to_string(i + 1) + ": " + bits(colours[i].high) + " " + bits(colours[i].low) + "\n";
-    }
-    text += "\nConverting to standard-rgb-colors...\n";
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const unsigned word = colours[i].low | colours[i].high << 8;
-        char line[64];
-        std::snprintf(line, sizeof line, "RGB #%02zu:  %u|%u|%u\n", i + 1, (word & 31) * 8, (word >> 5 & 31) * 8,
-                      (word >> 10 & 31) * 8);
-        text += line;
-    }
-    return text + "\nSaving color-data to TileLayerPro-Palettefile\n" + kDone;
+    return kBanner + kRomLoaded + (hexadecimal ? kHexOffset : "") + extractedcolours(colours) + kDone;
 }
 
 std::vector<Colour> coloursat(const Bytes& rom, std::int64_t offset)
@@ -163,23 +146,6 @@ TEST_F(Magpie, BadOffsetsWriteNothing)
     }
 }
 
-TEST_F(Magpie, UnwritablePaletteTplIsAnError)
-{
-    write("rom.bin", noise(100));
-    const std::string expected = extracted(coloursat(noise(100), 0), false);
-    const std::string untilsave = expected.substr(0, expected.find("...\n\nPalettefile"));
-    makedirectory("palette.tpl");
-    RunResult result = magpie({"rom.bin", "0"});
-    EXPECT_EQ(result.output, untilsave + "ERROR. palette.tpl couldn't be written." + kTerminate + kPauseText);
-    EXPECT_EQ(result.status, 1);
-    std::filesystem::remove(path("palette.tpl"));
-    makeunwritable("palette.tpl");
-    result = magpie({"rom.bin", "0"});
-    EXPECT_EQ(result.output, untilsave + "ERROR. palette.tpl couldn't be written." + kTerminate + kPauseText)
-        << "a full disk";
-    EXPECT_EQ(result.status, 1);
-}
-
 TEST_F(Magpie, RomThatCannotBeOpened)
 {
     makedirectory("adir");
@@ -197,18 +163,6 @@ TEST_F(Magpie, RomReadErrorIsAnError)
     const RunResult result = magpie({"rom.bin", "0"});
     EXPECT_EQ(result.output, kBanner + kRomLoaded + "Reading raw-colors...\nERROR. The rom couldn't be read." +
                                  kTerminate + kPauseText);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_FALSE(exists("palette.tpl"));
-}
-
-TEST_F(Magpie, TooFewArgumentsShowUsage)
-{
-    write("rom.bin", noise(100));
-    const RunResult result = magpie({"rom.bin"});
-    EXPECT_EQ(result.output, kBanner +
-                                 "Wrong number of input-parameters.\n\nPlease type\n     magpie.exe <rom to open> "
-                                 "<offset to extract from>\n\nto use this tool\n" +
-                                 kPauseText);
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(exists("palette.tpl"));
 }

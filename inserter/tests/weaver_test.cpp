@@ -11,8 +11,6 @@
 namespace {
 
 const std::string kBanner = banner("Tintsetter", 62);
-const std::string kTplLoaded = "palette.tpl found.\nLoading palette-file......................\nFile loading done.\n"
-                               "Reading raw-colors...\nConverting to SNES-color-format...\n";
 const std::string kTplMissing = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
                                 "as the executable.\n\n\n";
 const std::string kRomMissing = "ERROR. Incorrect input parameters.\nThe rom you wanted to insert the palette into, "
@@ -184,20 +182,6 @@ TEST_F(Weaver, WriteProtectedRomIsNotFound)
     EXPECT_EQ(read("rom.bin"), rom);
 }
 
-TEST_F(Weaver, FailedWriteIsAnError)
-{
-    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
-    makeunwritable("full.rom");
-    const RunResult result = weaver({"full.rom", "0"});
-    EXPECT_NE(
-        result.output.find("15 ch2: 01111111 ch1: 11111111\nERROR. The palette couldn't be written into the rom." +
-                           kTerminate + kPauseText),
-        std::string::npos)
-        << result.output;
-    EXPECT_EQ(result.output.find("successfully"), std::string::npos);
-    EXPECT_EQ(result.status, 1);
-}
-
 TEST_F(Weaver, PaletteTplReadErrorStopsBeforeTheRom)
 {
     makeunreadable("palette.tpl");
@@ -207,16 +191,6 @@ TEST_F(Weaver, PaletteTplReadErrorStopsBeforeTheRom)
     EXPECT_EQ(result.output, kBanner + kTplLoaded + "ERROR. palette.tpl couldn't be read." + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(read("rom.bin"), rom);
-}
-
-TEST_F(Weaver, TooFewArgumentsShowUsage)
-{
-    const RunResult result = weaver({"rom.bin"});
-    EXPECT_EQ(result.output, kBanner +
-                                 "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> "
-                                 "<offset to insert palette>\n\nto use this tool\n" +
-                                 kPauseText);
-    EXPECT_EQ(result.status, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -18,8 +19,8 @@ struct LoaderCase {
     std::uint32_t infosize;
     std::uint32_t tablecolours;
     std::int64_t field;
-    int cut;           // bytes cut off the end of the file
-    bool atfield;      // the pixels are read where the field says, else from byte 54
+    int cut;      // bytes cut off the end of the file
+    bool atfield; // the pixels are read where the field says, else from byte 54
 };
 
 constexpr std::int64_t kActual = -1;
@@ -65,7 +66,7 @@ TEST_P(BitmapLoader, ReadsThePixelsWhereTheyAre)
         const int height = kHeights[mode - 1];
         Bytes file = palettebitmap(kPalette, height, c.infosize, c.tablecolours);
         file.resize(file.size() - static_cast<std::size_t>(c.cut));
-        const std::int64_t field = c.field == kActual     ? 14 + c.infosize + 4 * c.tablecolours
+        const std::int64_t field = c.field == kActual       ? 14 + c.infosize + 4 * c.tablecolours
                                    : c.field == kOnePastEnd ? static_cast<std::int64_t>(file.size()) - 24 * height + 1
                                                             : c.field;
         for (int k = 0; k < 4; ++k) {
@@ -75,16 +76,17 @@ TEST_P(BitmapLoader, ReadsThePixelsWhereTheyAre)
 
         std::FILE* bmp = std::fopen(path("palette.bmp").c_str(), "rb");
         ASSERT_NE(bmp, nullptr);
-        ByteSlots r{}, g{}, b{};
-        readbmp(bmp, mode, r, g, b);
+        const std::optional<Palette> palette = readbitmappalette(bmp, mode);
         std::fclose(bmp);
-        for (int i = 0; i < kColours; ++i) {
+        ASSERT_TRUE(palette.has_value());
+        for (int i = 0; i < int{kColours}; ++i) {
             // Read where the field says, the colours are the palette's; else
             // what lies from byte 54 on, as for any bitmap before.
             const Rgb expected = c.atfield ? kPalette[static_cast<std::size_t>(i)] : storedat(file, 54, height, i);
-            EXPECT_EQ(r[i], expected.red) << "height " << height << ", colour " << i;
-            EXPECT_EQ(g[i], expected.green) << "height " << height << ", colour " << i;
-            EXPECT_EQ(b[i], expected.blue) << "height " << height << ", colour " << i;
+            const Rgb read = (*palette)[static_cast<std::size_t>(i)];
+            EXPECT_EQ(read.red, expected.red) << "height " << height << ", colour " << i;
+            EXPECT_EQ(read.green, expected.green) << "height " << height << ", colour " << i;
+            EXPECT_EQ(read.blue, expected.blue) << "height " << height << ", colour " << i;
         }
     }
 }

@@ -120,7 +120,7 @@ TEST_P(ImagePrograms, SavePaletteBmpsThatKestrelReads)
         const RunResult result = run(KESTREL_PATH, {"game.smc"});
         EXPECT_EQ(result.status, 0) << "height " << height;
         EXPECT_NE(result.output.find("\n1 matches found."), std::string::npos) << "height " << height << "\n"
-                                                                                << result.output;
+                                                                               << result.output;
         const std::string log = text("pallog.log");
         EXPECT_EQ(log.substr(log.find("\n1.\t")), "\n1.\tx777\n") << "height " << height;
     }

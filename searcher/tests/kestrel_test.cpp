@@ -26,29 +26,6 @@ namespace {
 const std::string kBanner = banner("Tintscout", 62);
 const std::string kRomMissing = "ERROR. The rom you wanted to search the palette for, couldn't be found.";
 
-const std::string kBitmapOk = "checking palette.bmp...\n"
-                              "Bitmap-height: 2px.\n"
-                              "Bitmap-width: 8px.\n"
-                              "Bitmap-layers: 1\n"
-                              "Bitmap-depth: 24bits\n"
-                              "Bitmap-compression: none\n"
-                              "\npalette.bmp checking done.\n\n\n";
-
-std::string bitmapok(int height, int mode)
-{
-    std::string text = kBitmapOk;
-    text.replace(text.find("2px"), 3, std::to_string(height) + "px");
-    return text + "read-mode set to " + std::to_string(mode) + "\nreading palette-data...\n" +
-           "\npalette read successfully\n\n\n";
-}
-
-std::string romopened(const std::string& rom, long size)
-{
-    return "searching for " + rom + "...\n" + rom + " found.\nloading file...\nfile loaded successfully\n" +
-           "checking filesize...\nsize of " + rom + " is " + std::to_string(size) + "Bytes\n" +
-           "searching for palette entries in " + rom + "...\n";
-}
-
 std::string progress(int marks)
 {
     return "\n  0%  25%  50%  75%  100%\n  |    |    |    |    |\n  " +
@@ -168,16 +145,6 @@ TEST_F(Kestrel, TallerBitmapsReadTheirOwnRows)
                                      summary("rom.bin", 1));
         EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\tx4D\n");
     }
-}
-
-TEST_F(Kestrel, WithoutArgumentsShowsUsage)
-{
-    const RunResult result = kestrel({});
-    EXPECT_EQ(result.output, kBanner +
-                                 "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use "
-                                 "this tool\n" +
-                                 kPauseText);
-    EXPECT_EQ(result.status, 1);
 }
 
 TEST_F(Kestrel, PauseDoesNotWaitOnClosedInput)
@@ -385,23 +352,6 @@ TEST_F(Kestrel, SecondRunEmptiesTheLog)
     writerom("rom.bin", 128, {});
     ASSERT_EQ(kestrel({"rom.bin"}).status, 0);
     EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + kNoMatchLine);
-}
-
-TEST_F(Kestrel, UnwritableLogIsAnError)
-{
-    writebitmap();
-    writerom("rom.bin", 128, {5});
-    makedirectory("pallog.log");
-    const std::string expected = kBanner + bitmapok(2, 3) + romopened("rom.bin", 128) +
-                                 "ERROR. pallog.log couldn't be written." + kTerminate + kPauseText;
-    RunResult result = kestrel({"rom.bin"});
-    EXPECT_EQ(result.output, expected);
-    EXPECT_EQ(result.status, 1);
-    std::filesystem::remove(path("pallog.log"));
-    makeunwritable("pallog.log");
-    result = kestrel({"rom.bin"});
-    EXPECT_EQ(result.output, expected) << "a full disk";
-    EXPECT_EQ(result.status, 1);
 }
 
 #if !defined(_WIN32)

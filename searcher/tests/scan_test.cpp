@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,18 +17,16 @@ namespace {
 
 constexpr int kMark = -1;
 
-// The palette as the searcher holds it for the scan: bit 7 set in c2.
-struct Searched {
-    ByteSlots c1{}, c2{};
-    explicit Searched(const Palette& palette)
-    {
-        const Bytes words = snesbytes(palette);
-        for (int i = 0; i < kColours; ++i) {
-            c1[i] = words[2 * i];
-            c2[i] = static_cast<std::uint8_t>(words[2 * i + 1] | 0x80);
-        }
+// The palette's colour words, as the fixture makes them.
+PaletteWords searched(const Palette& palette)
+{
+    const Bytes bytes = snesbytes(palette);
+    PaletteWords words{};
+    for (std::size_t i = 0; i < kColours; ++i) {
+        words[i] = ColourWord::frombytes(bytes[2 * i], bytes[2 * i + 1]);
     }
-};
+    return words;
+}
 
 // A file name of this test's own: tests run in parallel processes.
 std::string tempname(const char* stem)
@@ -38,23 +38,31 @@ std::string tempname(const char* stem)
 }
 
 // The scan's events in order: kMark for a progress mark, else a match offset.
-std::vector<int> scanevents(const Bytes& rom, const Searched& palette, std::size_t block, bool& ok)
+std::vector<int> scanevents(const Bytes& rom, const PaletteWords& palette, std::size_t block)
 {
     const std::string name = tempname("scan-test");
     writefile(name, rom);
     std::FILE* file = std::fopen(name.c_str(), "rb");
     std::vector<int> events;
-    ByteSlots t1{}, t2{};
-    ok = scanrom(
-        file, static_cast<std::int32_t>(rom.size()), palette.c1, palette.c2, t1, t2,
-        [&events] { events.push_back(kMark); }, [&events](std::int32_t p) { events.push_back(p); }, block);
+    const ScanEnd end = scanrom(
+        file, static_cast<std::int32_t>(rom.size()), palette,
+        [&events] {
+            events.push_back(kMark);
+            return true;
+        },
+        [&events](std::int32_t p) {
+            events.push_back(p);
+            return true;
+        },
+        block);
     std::fclose(file);
     std::remove(name.c_str());
+    EXPECT_EQ(end, ScanEnd::complete);
     return events;
 }
 
 // One window at a time, each byte fetched on its own, as plainly as possible.
-std::vector<int> referenceevents(const Bytes& rom, const Searched& palette)
+std::vector<int> referenceevents(const Bytes& rom, const PaletteWords& palette)
 {
     const auto size = static_cast<std::int64_t>(rom.size());
     const auto at = [&](std::int64_t k) { return k < size ? rom[static_cast<std::size_t>(k)] : 0xFF; };
@@ -71,8 +79,8 @@ std::vector<int> referenceevents(const Bytes& rom, const Searched& palette)
         }
         const std::int64_t p = pos - 1;
         bool match = true;
-        for (int i = 1; i < kColours && match; ++i) {
-            match = at(p + 2 * i) == palette.c1[i] && (at(p + 2 * i + 1) | 0x80) == palette.c2[i];
+        for (std::size_t i = 1; i < kColours && match; ++i) {
+            match = at(p + 2 * i) == palette[i].low() && (at(p + 2 * i + 1) & 0x7F) == (palette[i].high() & 0x7F);
         }
         if (match) {
             events.push_back(static_cast<int>(p));
@@ -99,28 +107,26 @@ TEST(Scan, AgreesWithThePlainReferenceOnRandomRoms)
         if (round % 5 == 0) {
             palette[14] = palette[15] = Rgb{255, 255, 255};
         }
-        const Searched searched(palette);
+        const PaletteWords words = searched(palette);
         const std::size_t size = round == 0 ? 0 : random() % 5000;
         Bytes rom(size);
         for (auto& byte : rom) {
             // Few distinct values, so that partial matches are common.
             byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0);
         }
-        const Bytes words = snesbytes(palette);
+        const Bytes stored = snesbytes(palette);
         for (int k = 0; k < 6 && size > 0; ++k) {
-            Bytes planted = words;
+            Bytes planted = stored;
             planted[1 + 2 * (random() % 15)] |= 0x80; // bit 15 set in one word
             plant(rom, random() % size, planted);
         }
         if (size > 40) {
-            plant(rom, size - 28, words); // runs past the end
+            plant(rom, size - 28, stored); // runs past the end
         }
-        const std::vector<int> expected = referenceevents(rom, searched);
+        const std::vector<int> expected = referenceevents(rom, words);
         for (const std::size_t block :
              {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{997}, kScanBlock}) {
-            bool ok = false;
-            EXPECT_EQ(scanevents(rom, searched, block, ok), expected) << "round " << round << " block " << block;
-            EXPECT_TRUE(ok);
+            EXPECT_EQ(scanevents(rom, words, block), expected) << "round " << round << " block " << block;
         }
     }
 }
@@ -129,7 +135,6 @@ TEST(Scan, FindsOverlappingAndOddWindows)
 {
     Palette palette{};
     palette.fill(Rgb{8, 16, 24});
-    const Searched searched(palette);
     const Bytes words = snesbytes(palette);
     Bytes rom(101, 0x55);
     // 16 copies of the word from offset 33: windows at 31 and 33 both match.
@@ -137,8 +142,7 @@ TEST(Scan, FindsOverlappingAndOddWindows)
         rom[33 + 2 * k] = words[0];
         rom[34 + 2 * k] = words[1];
     }
-    bool ok = false;
-    const std::vector<int> events = scanevents(rom, searched, kScanBlock, ok);
+    const std::vector<int> events = scanevents(rom, searched(palette), kScanBlock);
     // Marks precede the windows 4, 9, ... 94 and 100.
     std::vector<int> expected(6, kMark);
     expected.push_back(31);
@@ -151,25 +155,67 @@ TEST(Scan, WhiteTailMatchesPastTheEnd)
 {
     Palette palette{};
     palette.fill(Rgb{255, 255, 255});
-    const Searched searched(palette);
     const Bytes rom = {0x12, 0x34, 0xFF, 0x7F, 0xFF};
-    bool ok = false;
     // Past the end every byte reads as 0xFF: every window matches but the one
     // at 1, whose colour 1 is the bytes 7F FF.
-    EXPECT_EQ(scanevents(rom, searched, 8, ok), (std::vector<int>{0, 2, 3, kMark, 4}));
+    EXPECT_EQ(scanevents(rom, searched(palette), 8), (std::vector<int>{0, 2, 3, kMark, 4}));
 }
 
-class ScanFile : public ToolTest {};
+class ScanFile : public ToolTest {
+protected:
+    ScanEnd scan(const Bytes& rom, const PaletteWords& palette, const std::function<bool()>& progress,
+                 const std::function<bool(std::int32_t)>& found)
+    {
+        write("rom.bin", rom);
+        std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
+        EXPECT_NE(file, nullptr);
+        const ScanEnd end = scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found);
+        std::fclose(file);
+        return end;
+    }
+};
+
+TEST_F(ScanFile, EitherCallbackStopsTheScan)
+{
+    // Every window of zero bytes matches a black palette.
+    const PaletteWords black = searched(Palette{});
+    const Bytes rom(1000, 0x00);
+    std::vector<int> events;
+    EXPECT_EQ(scan(
+                  rom, black, [] { return true; },
+                  [&events](std::int32_t p) {
+                      events.push_back(p);
+                      return p < 3;
+                  }),
+              ScanEnd::stopped);
+    EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 3}));
+    events.clear();
+    EXPECT_EQ(scan(
+                  rom, black,
+                  [&events] {
+                      events.push_back(kMark);
+                      return false;
+                  },
+                  [&events](std::int32_t p) {
+                      events.push_back(p);
+                      return true;
+                  }),
+              ScanEnd::stopped);
+    // The first mark comes before window 49 is tested.
+    std::vector<int> expected(49);
+    std::iota(expected.begin(), expected.end(), 0);
+    expected.push_back(kMark);
+    EXPECT_EQ(events, expected);
+}
 
 TEST_F(ScanFile, ReportsReadErrors)
 {
     makeunreadable("rom.bin");
     std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
     ASSERT_NE(file, nullptr);
-    const Searched searched(randompalette(1));
-    ByteSlots t1{}, t2{};
-    EXPECT_FALSE(scanrom(
-        file, 10, searched.c1, searched.c2, t1, t2, [] {}, [](std::int32_t) {}));
+    EXPECT_EQ(scanrom(
+                  file, 10, searched(randompalette(1)), [] { return true; }, [](std::int32_t) { return true; }),
+              ScanEnd::unreadable);
     std::fclose(file);
 }
 

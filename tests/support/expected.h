@@ -1,7 +1,11 @@
 // Texts that the tests of several tools expect, as the user sees them.
 #pragma once
 
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 inline std::string banner(const std::string& title, int rulelength)
 {
@@ -17,3 +21,48 @@ inline const std::string kDone = "...\n\nPalettefile written successfully^^\n\n"
 inline const std::string kOffsetNegative = "ERROR. The offset lies before the start of the rom.";
 inline const std::string kOffsetTooLarge =
     "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
+
+// kestrel: the checks of a valid palette.bmp of `height` pixels, and the ROM
+// opened up to the start of the scan.
+inline std::string bitmapok(int height, int mode)
+{
+    return "checking palette.bmp...\nBitmap-height: " + std::to_string(height) +
+           "px.\nBitmap-width: 8px.\nBitmap-layers: 1\nBitmap-depth: 24bits\nBitmap-compression: none\n"
+           "\npalette.bmp checking done.\n\n\nread-mode set to " +
+           std::to_string(mode) + "\nreading palette-data...\n\npalette read successfully\n\n\n";
+}
+
+inline std::string romopened(const std::string& rom, long size)
+{
+    return "searching for " + rom + "...\n" + rom + " found.\nloading file...\nfile loaded successfully\n" +
+           "checking filesize...\nsize of " + rom + " is " + std::to_string(size) + "Bytes\n" +
+           "searching for palette entries in " + rom + "...\n";
+}
+
+// magpie: the raw lines and the table of the colour words read, up to the
+// line before palette.tpl is written.
+struct RawColour {
+    std::uint8_t low, high;
+};
+
+inline std::string extractedcolours(const std::vector<RawColour>& colours)
+{
+    const auto bits = [](std::uint8_t byte) { return std::bitset<8>(byte).to_string(); };
+    std::string text = "Reading raw-colors...\n";
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        text += "Rawcolor #" + std::to_string(i + 1) + ": " + bits(colours[i].high) + " " + bits(colours[i].low) + "\n";
+    }
+    text += "\nConverting to standard-rgb-colors...\n";
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const unsigned word = colours[i].low | colours[i].high << 8;
+        char line[64];
+        std::snprintf(line, sizeof line, "RGB #%02zu:  %u|%u|%u\n", i + 1, (word & 31) * 8, (word >> 5 & 31) * 8,
+                      (word >> 10 & 31) * 8);
+        text += line;
+    }
+    return text + "\nSaving color-data to TileLayerPro-Palettefile\n";
+}
+
+// weaver: palette.tpl loaded, before its colours are listed.
+inline const std::string kTplLoaded = "palette.tpl found.\nLoading palette-file......................\n"
+                                      "File loading done.\nReading raw-colors...\nConverting to SNES-color-format...\n";

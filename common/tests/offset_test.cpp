@@ -1,4 +1,4 @@
-#include "console.h"
+#include "offset.h"
 
 #include <gtest/gtest.h>
 
@@ -38,32 +38,20 @@ const OffsetCase kOffsets[] = {
 
 void PrintTo(const OffsetCase& c, std::ostream* out) { *out << '"' << c.argument << '"'; }
 
-class ReadOffset : public ::testing::TestWithParam<OffsetCase> {};
+class ParseOffset : public ::testing::TestWithParam<OffsetCase> {};
 
-TEST_P(ReadOffset, ConvertsAndReportsHexadecimal)
+TEST_P(ParseOffset, ConvertsAndReportsHexadecimal)
 {
     const OffsetCase& c = GetParam();
+    const OffsetArgument offset = parseoffset(c.argument);
+    EXPECT_EQ(offset.value, c.offset);
+    EXPECT_EQ(offset.hexadecimal, c.hexadecimal);
     ::testing::internal::CaptureStdout();
-    const std::int64_t offset = readoffset(c.argument);
+    reportoffset(offset);
     std::fflush(stdout);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(offset, c.offset);
-    EXPECT_EQ(printed, c.hexadecimal ? "Offset-conversion done.\n" : "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.hexadecimal ? "Offset-conversion done.\n" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, ReadOffset, ::testing::ValuesIn(kOffsets));
-
-TEST(Ladebalken, PrintsDotsWithoutLineEnd)
-{
-    const struct {
-        int count;
-        const char* dots;
-    } cases[] = {{22, "......................"}, {1, "."}, {0, ""}, {-3, ""}};
-    for (const auto& c : cases) {
-        ::testing::internal::CaptureStdout();
-        ladebalken(c.count);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.dots);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Arguments, ParseOffset, ::testing::ValuesIn(kOffsets));
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "matchlog.h"
+
+#include "platform.h"
+#include "texts.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr char kLogName[] = "pallog.log";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// pallog.log opened for one text in text mode and closed again.
+bool writelog(const char* mode, const std::string& text)
+{
+    std::FILE* log = std::fopen(kLogName, mode);
+    if (log == nullptr) {
+        return false;
+    }
+    const bool written = std::fputs(text.c_str(), log) >= 0;
+    return closefile(log) && written;
+}
+
+} // namespace
+
+MatchLog::~MatchLog()
+{
+    if (records_ != nullptr) {
+        std::fclose(records_);
+    }
+}
+
+bool MatchLog::start(const std::string& romname)
+{
+    if (!writelog("w", "Palette-logfile for " + romname + ".\n" + "created with " + kMaker + "s Tintscout\n" +
+                           "go to " + kWebAddress + " for latest updates.\n" + "\n" + "Index\tOffset (in hex)\n\n")) {
+        return false;
+    }
+    records_ = std::fopen(kLogName, "a+");
+    return records_ != nullptr && std::setvbuf(records_, buffer_, _IOFBF, sizeof buffer_) == 0;
+}
+
+bool MatchLog::record(std::int64_t number, std::int32_t offset)
+{
+    char record[48];
+    char* end = std::to_chars(record, record + sizeof record, number).ptr;
+    *end++ = '.';
+    *end++ = '\t';
+    *end++ = 'x';
+    const auto hex = static_cast<std::uint32_t>(offset);
+    int digits = 1;
+    while (digits < 8 && hex >> (4 * digits) != 0) {
+        ++digits;
+    }
+    for (int k = digits - 1; k >= 0; --k) {
+        *end++ = kHexDigits[hex >> (4 * k) & 0xF];
+    }
+    *end++ = '\n';
+    const auto length = static_cast<std::size_t>(end - record);
+    return std::fwrite(record, 1, length, records_) == length;
+}
+
+bool MatchLog::flush() { return std::fflush(records_) == 0; }
+
+bool MatchLog::finish()
+{
+    std::FILE* records = records_;
+    records_ = nullptr;
+    return closefile(records);
+}
+
+bool MatchLog::nomatch() { return writelog("a+", "No matching palettes were found.\n"); }

@@ -1,0 +1,40 @@
+// pallog.log, the log of the places where kestrel found the palette. A text
+// file:
+//   Palette-logfile for ROMNAME.
+//   created with Quillmeres Tintscout
+//   go to WEBADDRESS for latest updates.
+//   (empty)
+//   Index<TAB>Offset (in hex)
+//   (empty)
+// then one record a match, "1.<TAB>x1F3", numbered from 1, the offset in
+// upper-case hexadecimal; or, with no match, "No matching palettes were found.".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class MatchLog {
+public:
+    MatchLog() = default;
+    MatchLog(const MatchLog&) = delete;
+    MatchLog& operator=(const MatchLog&) = delete;
+    ~MatchLog();
+
+    // Creates or empties pallog.log and writes its header. Each call returns
+    // false when the log cannot be written.
+    bool start(const std::string& romname);
+    // The records go through one buffered stream: a palette can match at
+    // every offset of a ROM's padding, and a write for each record would cost
+    // more than the whole scan.
+    bool record(std::int64_t number, std::int32_t offset);
+    // Writes out the records so far, so that the log grows as the scan goes.
+    bool flush();
+    bool finish();
+    bool nomatch();
+
+private:
+    static constexpr std::size_t kBuffer = std::size_t{1} << 16;
+    char buffer_[kBuffer];
+    std::FILE* records_ = nullptr;
+};
