@@ -34,6 +34,8 @@ void printloading(const char* what)
     std::fputs(kLoadingDone, stdout);
 }
 
+int finishrun() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE; }
+
 void stopprogram(const std::string& text, const char* more)
 {
     std::fputs(text.c_str(), stdout);

@@ -34,6 +34,10 @@ CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
 // one, and "\nFile loading done.\n". Nothing is read meanwhile.
 void printloading(const char* what);
 
+// The exit status of a run that has got to its end: 0, or 1 when standard
+// output could not be written (a full disk, a closed pipe).
+int finishrun();
+
 // Prints the texts, pauses for a key and ends the process with status 1.
 [[noreturn]] void stopprogram(const std::string& text, const char* more = nullptr);
 // Prints the text and the terminate line, pauses and ends with status 1.

@@ -15,11 +15,14 @@ void startconsole();
 
 // The command-line arguments, program name first, after wildcard expansion:
 // an argument with * or ? that matches file names is replaced by the matching
-// names in sorted order; one that matches nothing stays as it is.
+// names in sorted order; one that matches nothing, or that names a file as it
+// stands, stays as it is.
 std::vector<std::string> expandarguments(int argc, char** argv);
 
-// Flushes standard output, prompts the user and waits for one key press.
-// Returns at once when standard input is at its end or closed.
+// Flushes standard output, prompts the user and waits for one key press: on
+// Windows through the command processor's PAUSE; elsewhere only when standard
+// input is a terminal, which is left as it was, also when a signal ends the
+// process meanwhile.
 void pausekey();
 
 // std::fopen, except that a directory counts as a file that cannot be opened.
@@ -29,9 +32,14 @@ std::FILE* openfile(const char* name, const char* mode);
 // the stream cannot be positioned.
 bool seekto(std::FILE* file, std::int64_t offset);
 
-// The size of the file behind the stream, or -1 when it cannot be told.
-// Leaves the stream at the start of the file.
+// The size of the regular file behind the stream; -1 for anything else (a
+// pipe, a device), for a file that says 0 bytes and yet holds data, and when
+// the size cannot be told. Leaves the stream at the start of the file.
 std::int64_t filesize(std::FILE* file);
+
+// Cuts or extends the file behind the stream to `size` bytes; false when
+// that fails.
+bool resizefile(std::FILE* file, std::int64_t size);
 
 // Creates or truncates the file `name` and writes `contents` into it in
 // binary mode; false when the file cannot be created or a write or the close

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <glob.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -11,6 +12,12 @@ namespace {
 constexpr char kPausePrompt[] = "Press any key to end the program . . . ";
 
 bool haswildcard(const std::string& argument) { return argument.find_first_of("*?") != std::string::npos; }
+
+bool fileexists(const std::string& name)
+{
+    struct stat status {};
+    return lstat(name.c_str(), &status) == 0;
+}
 
 // Only * and ? are wildcards on the command line: escape what glob(3) would
 // also take as special.
@@ -26,23 +33,44 @@ std::string globpattern(const std::string& argument)
     return pattern;
 }
 
-void readonekey()
+// The terminal's settings while a key is awaited, for the signal handler.
+termios savedterminal{};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// A signal that ends the process during the wait gives the terminal its
+// settings back first.
+void restoreterminal(int signal)
 {
-    unsigned char key = 0;
-    termios saved{};
-    if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &saved) != 0) {
-        (void)!read(STDIN_FILENO, &key, 1);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedterminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void waitforkey()
+{
+    if (tcgetattr(STDIN_FILENO, &savedterminal) != 0) {
         return;
     }
-    // One key without Enter and without echo; Ctrl-C counts as a key here, so
-    // the terminal is always restored.
-    termios raw = saved;
+    struct sigaction handler {
+    }, previous[std::size(kEndingSignals)];
+    handler.sa_handler = restoreterminal;
+    sigemptyset(&handler.sa_mask);
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+        sigaction(kEndingSignals[k], &handler, &previous[k]);
+    }
+    // One key without Enter and without echo; Ctrl-C counts as a key here.
+    termios raw = savedterminal;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    (void)!read(STDIN_FILENO, &key, 1);
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    unsigned char key = 0;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedterminal);
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+        sigaction(kEndingSignals[k], &previous[k], nullptr);
+    }
 }
 
 } // namespace
@@ -55,7 +83,8 @@ std::vector<std::string> expandarguments(int argc, char** argv)
     for (int k = 0; k < argc; ++k) {
         const std::string argument = argv[k];
         glob_t matches{};
-        if (k > 0 && haswildcard(argument) && glob(globpattern(argument).c_str(), 0, nullptr, &matches) == 0) {
+        if (k > 0 && haswildcard(argument) && !fileexists(argument) &&
+            glob(globpattern(argument).c_str(), 0, nullptr, &matches) == 0) {
             arguments.insert(arguments.end(), matches.gl_pathv, matches.gl_pathv + matches.gl_pathc);
         } else {
             arguments.push_back(argument);
@@ -69,7 +98,11 @@ void pausekey()
 {
     std::fputs(kPausePrompt, stdout);
     std::fflush(stdout);
-    readonekey();
+    // Input that is no terminal belongs to whatever runs the tool (a script,
+    // a loop reading names): nothing of it is taken.
+    if (isatty(STDIN_FILENO) != 0) {
+        waitforkey();
+    }
     std::fputs("\n", stdout);
     std::fflush(stdout);
 }
@@ -78,12 +111,20 @@ bool seekto(std::FILE* file, std::int64_t offset) { return fseeko(file, static_c
 
 std::int64_t filesize(std::FILE* file)
 {
-    if (fseeko(file, 0, SEEK_END) != 0) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
         return -1;
     }
-    const std::int64_t size = ftello(file);
+    // Files of /proc and /sys say 0 bytes and yet yield data.
+    const bool sizeholds = status.st_size != 0 || std::fgetc(file) == EOF;
+    const bool readable = std::ferror(file) == 0;
     std::rewind(file);
-    return size;
+    return sizeholds && readable ? static_cast<std::int64_t>(status.st_size) : -1;
+}
+
+bool resizefile(std::FILE* file, std::int64_t size)
+{
+    return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 
 std::FILE* openfile(const char* name, const char* mode)

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <io.h>
+#include <sys/stat.h>
 
 // The MinGW-w64 runtime expands wildcards in the command line before main
 // only when the program asks for it. Defined here, beside expandarguments,
@@ -64,10 +66,18 @@ bool seekto(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offse
 
 std::int64_t filesize(std::FILE* file)
 {
-    if (_fseeki64(file, 0, SEEK_END) != 0) {
+    struct _stati64 status {};
+    if (_fstati64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
         return -1;
     }
-    const std::int64_t size = _ftelli64(file);
+    // Under wine, files of the host's /proc say 0 bytes and yet yield data.
+    const bool sizeholds = status.st_size != 0 || std::fgetc(file) == EOF;
+    const bool readable = std::ferror(file) == 0;
     std::rewind(file);
-    return size;
+    return sizeholds && readable ? static_cast<std::int64_t>(status.st_size) : -1;
+}
+
+bool resizefile(std::FILE* file, std::int64_t size)
+{
+    return std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0;
 }

@@ -15,6 +15,9 @@ inline constexpr char kReadingRawColours[] = "Reading raw-colors...\n";
 inline constexpr char kWrittenSuccessfully[] = "...\n\nPalettefile written successfully^^\n\n";
 
 inline constexpr char kOffsetConverted[] = "Offset-conversion done.\n";
+inline constexpr char kOffsetMalformed[] =
+    "ERROR. The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
+    "and hexadecimal digits (x7E00, h7e00, $7E00).";
 inline constexpr char kOffsetNegative[] = "ERROR. The offset lies before the start of the rom.";
 inline constexpr char kOffsetTooLarge[] =
     "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";

@@ -1,9 +1,10 @@
-// palette.tpl, the palette file of Tile Layer Pro. As magpie writes it, 772
-// bytes:
+// palette.tpl, the palette file of Tile Layer Pro:
 //   0    "TPL"
-//   3    the format of the colours: 0, 8-bit red, green, blue triplets
-//   4    16 triplets, red, green, blue of colours 0-15
-//   52   720 bytes of note text, so that the body holds 256 triplets
+//   3    the format of the colours: 0, 8-bit red, green, blue triplets; or
+//        2, SNES colour words, low byte first
+//   4    the colours, as many as the file holds
+// magpie writes 772 bytes: format 0, its 16 triplets, then 720 bytes of
+// note text, so that the body holds 256 triplets as the editor's own files.
 #pragma once
 
 #include "colour.h"
@@ -11,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 inline constexpr char kTplName[] = "palette.tpl";
@@ -26,5 +29,43 @@ const std::string& tplnote();
 // The 772 bytes of the palette's TPL file.
 std::string tplcontents(const Palette& palette);
 
-// A colour of the body, from its triplet.
-constexpr Rgb tplcolour(const std::uint8_t* triplet) { return {triplet[0], triplet[1], triplet[2]}; }
+enum class TplFormat : std::uint8_t {
+    rgb = 0,
+    words = 2,
+};
+
+constexpr std::size_t tplcoloursize(TplFormat format) { return format == TplFormat::rgb ? kTplRgbSize : 2; }
+
+// A colour of the body, from its bytes; from a colour word, bit 15 takes no
+// part.
+constexpr Rgb tplcolour(TplFormat format, const std::uint8_t* bytes)
+{
+    return format == TplFormat::rgb ? Rgb{bytes[0], bytes[1], bytes[2]}
+                                    : decode(ColourWord::frombytes(bytes[0], bytes[1]));
+}
+
+// What a TPL file's first four bytes and its size tell of it.
+struct TplLayout {
+    enum class Problem {
+        none,
+        nomagic,       // it does not start with "TPL"
+        unknownformat, // byte 3 is no format of the table above
+    };
+    Problem problem;
+    int formatbyte;
+    TplFormat format;
+    // The whole colours from byte 4 on.
+    std::int64_t colours;
+    std::int64_t size;
+};
+
+// From the file's first `available` (at most 4) bytes and its size.
+TplLayout tpllayout(const std::uint8_t* start, std::size_t available, std::int64_t size);
+
+// The layout of the file behind `file`, which is left at byte 4; nothing
+// when it cannot be read or its size cannot be told.
+std::optional<TplLayout> readtpllayout(std::FILE* file);
+
+// What is wrong with the TPL file `name` as one that holds at least `needed`
+// colours, in a few words ("palette.tpl is too short ..."), or an empty text.
+std::string tplproblem(const TplLayout& layout, const std::string& name, std::int64_t needed);

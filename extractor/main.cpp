@@ -67,5 +67,5 @@ int main(int argc, char** argv)
         quitprogram(kTplUnwritable);
     }
     std::fputs(kWrittenSuccessfully, stdout);
-    return EXIT_SUCCESS;
+    return finishrun();
 }

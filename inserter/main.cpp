@@ -6,12 +6,14 @@
 #include "offset.h"
 #include "palette.h"
 #include "platform.h"
+#include "rompatch.h"
 #include "texts.h"
 #include "tplfile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,21 +42,29 @@ int main(int argc, char** argv)
         quitprogram(kTplMissing);
     }
     printloading("palette.tpl found.\nLoading palette-file");
+    const std::optional<TplLayout> layout = readtpllayout(tpl);
+    if (!layout) {
+        quitprogram(kTplUnreadable);
+    }
+    if (const std::string problem = tplproblem(*layout, kTplName, kColours); !problem.empty()) {
+        quitprogram("ERROR. " + problem + ".");
+    }
     std::fputs(kReadingRawColours, stdout);
     std::fputs("Converting to SNES-color-format...\n", stdout);
     PaletteWords words{};
-    const ColourRead read =
-        readcolours(tpl, kTplName, kTplColoursStart, kTplRgbSize, [&words](std::size_t i, const std::uint8_t* bytes) {
-            words[i] = encode(tplcolour(bytes));
-            const Rgb5 colour = channels(words[i]);
-            std::printf("%i|%i|%i\n", colour.red, colour.green, colour.blue);
-        });
+    const ColourRead read = readcolours(tpl, kTplName, kTplColoursStart, tplcoloursize(layout->format),
+                                        [&words, &layout](std::size_t i, const std::uint8_t* bytes) {
+                                            words[i] = encode(tplcolour(layout->format, bytes));
+                                            const Rgb5 colour = channels(words[i]);
+                                            std::printf("%i|%i|%i\n", colour.red, colour.green, colour.blue);
+                                        });
     if (read != ColourRead::complete) {
         quitreading(read, kTplUnreadable);
     }
 
     // Opened for update: the ROM must exist and is neither created nor truncated.
-    std::FILE* rom = openfile(line.arguments[1].c_str(), "r+b");
+    const std::string& romname = line.arguments[1];
+    std::FILE* rom = openfile(romname.c_str(), "r+b");
     if (rom == nullptr) {
         quitprogram(kRomMissing);
     }
@@ -63,7 +73,9 @@ int main(int argc, char** argv)
     if (const char* error = reportoffset(offset)) {
         quitprogram(error);
     }
-    seekto(rom, offset.value);
+    if (!seekto(rom, offset.value)) {
+        quitprogram(kRomUnwritable);
+    }
 
     std::string bytes;
     for (std::size_t i = 0; i < kColours; ++i) {
@@ -72,11 +84,10 @@ int main(int argc, char** argv)
         bytes += static_cast<char>(words[i].low());
         bytes += static_cast<char>(words[i].high());
     }
-    // Low byte first; an offset at or past the end grows the file.
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), rom) == bytes.size();
-    if (!closefile(rom) || !written) {
+    // Low byte first.
+    if (!patchrom(rom, romname, offset.value, bytes)) {
         quitprogram(kRomUnwritable);
     }
     std::fputs(kWrittenSuccessfully, stdout);
-    return EXIT_SUCCESS;
+    return finishrun();
 }

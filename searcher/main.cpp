@@ -144,5 +144,5 @@ int main(int argc, char** argv)
         }
     }
     std::fclose(rom);
-    return EXIT_SUCCESS;
+    return finishrun();
 }

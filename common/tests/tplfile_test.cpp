@@ -22,7 +22,8 @@ TEST(TplFile, LayoutOfTheFile)
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[4 + 3 * i]), palette[i].red);
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[5 + 3 * i]), palette[i].green);
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[6 + 3 * i]), palette[i].blue);
-        EXPECT_EQ(tplcolour(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4 + 3 * i), palette[i]);
+        EXPECT_EQ(tplcolour(TplFormat::rgb, reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4 + 3 * i),
+                  palette[i]);
     }
     EXPECT_EQ(bytes.substr(52), tplnote().substr(0, kTplFiller));
 }

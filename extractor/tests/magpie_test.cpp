@@ -124,28 +124,6 @@ TEST_F(Magpie, SecondRunTruncatesPaletteTpl)
     expecttpl(coloursat(noise(100), 16));
 }
 
-TEST_F(Magpie, BadOffsetsWriteNothing)
-{
-    write("rom.bin", noise(100));
-    write("palette.tpl", {'o', 'l', 'd'});
-    const struct {
-        const char* argument;
-        bool hexadecimal;
-        std::string message;
-    } cases[] = {{"-4", false, kOffsetNegative},          {"x-10", true, kOffsetNegative},
-                 {"4294967296", false, kOffsetTooLarge},  {"2147483648", false, kOffsetTooLarge},
-                 {"x80000000", true, kOffsetTooLarge},    {"x1FFFFFFFF", true, kOffsetTooLarge},
-                 {"-99999999999", false, kOffsetTooLarge}};
-    for (const auto& c : cases) {
-        const RunResult result = magpie({"rom.bin", c.argument});
-        EXPECT_EQ(result.output,
-                  kBanner + kRomLoaded + (c.hexadecimal ? kHexOffset : "") + c.message + kTerminate + kPauseText)
-            << c.argument;
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(text("palette.tpl"), "old");
-    }
-}
-
 TEST_F(Magpie, RomThatCannotBeOpened)
 {
     makedirectory("adir");
@@ -166,5 +144,19 @@ TEST_F(Magpie, RomReadErrorIsAnError)
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(exists("palette.tpl"));
 }
+
+#if !defined(_WIN32)
+TEST_F(Magpie, RomThatCannotBePositionedIsAnError)
+{
+    // cat rom.sfc | magpie /dev/stdin x10: a pipe has no offset 16.
+    RunOptions options = withinput(Input::pipe);
+    options.inputbytes = std::string(1000, '\x11');
+    const RunResult result = magpie({"/dev/stdin", "x10"}, options);
+    EXPECT_EQ(result.output, kBanner + kRomLoaded + kHexOffset +
+                                 "Reading raw-colors...\nERROR. The rom couldn't be read." + kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(exists("palette.tpl"));
+}
+#endif
 
 } // namespace

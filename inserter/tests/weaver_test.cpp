@@ -105,19 +105,74 @@ TEST_F(Weaver, GrowsTheRomPastItsEnd)
     }
 }
 
-TEST_F(Weaver, ShortPaletteTplReadsAs255)
+TEST_F(Weaver, ReadsBothFormatsOfPaletteTpl)
 {
-    write("palette.tpl", tplbytes({{8, 16, 24}, {0, 0, 0}}, 10));
-    write("rom.bin", Bytes(64, 0));
-    const RunResult result = weaver({"rom.bin", "0"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.output.find("Converting to SNES-color-format...\n1|2|3\n0|0|0\n31|31|31\n"), std::string::npos);
-    Bytes expected = {0x41, 0x0C, 0x00, 0x00};
-    for (int i = 2; i < 16; ++i) {
-        expected.insert(expected.end(), {0xFF, 0x7F});
+    // Format 0: RGB triplets; format 2: SNES colour words, low byte first, as
+    // Tile Layer Pro saves them. Each file just long enough for 16 colours.
+    Bytes rgb = {'T', 'P', 'L', 0};
+    Bytes words = {'T', 'P', 'L', 2};
+    Bytes expected;
+    std::string lines;
+    for (int i = 0; i < 16; ++i) {
+        const Case& c = kCases[i % 8];
+        rgb.insert(rgb.end(), {c.tpl.red, c.tpl.green, c.tpl.blue});
+        // Bit 15 set in every other word: it is written as 0.
+        words.insert(words.end(), {c.low, static_cast<std::uint8_t>(c.high | (i % 2 == 0 ? 0x80 : 0))});
+        expected.insert(expected.end(), {c.low, c.high});
+        lines += std::string(c.line) + "\n";
     }
-    expected.resize(64, 0);
-    EXPECT_EQ(read("rom.bin"), expected);
+    ASSERT_EQ(rgb.size(), 52u);
+    ASSERT_EQ(words.size(), 36u);
+    for (const Bytes& tpl : {rgb, words}) {
+        write("palette.tpl", tpl);
+        write("rom.bin", Bytes(64, 0xAA));
+        const RunResult result = weaver({"rom.bin", "16"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output.substr(0, result.output.find(kRomLoaded)), kBanner + kTplLoaded + lines);
+        Bytes rom(64, 0xAA);
+        std::copy(expected.begin(), expected.end(), rom.begin() + 16);
+        EXPECT_EQ(read("rom.bin"), rom) << "format " << int{tpl[3]};
+    }
+}
+
+// palette.tpl's first bytes, then `size` bytes in all.
+Bytes tplstart(const std::string& start, std::size_t size)
+{
+    Bytes bytes(start.begin(), start.end());
+    bytes.resize(size, 0x11);
+    return bytes;
+}
+
+TEST_F(Weaver, PaletteTplThatHoldsNoPaletteIsRefused)
+{
+    const std::string nomagic = "palette.tpl is no TPL palette file: it doesn't start with \"TPL\"";
+    const struct {
+        Bytes tpl;
+        std::string message;
+    } cases[] = {
+        {{}, nomagic},
+        {tplstart(std::string("TPX\0", 4), 772), nomagic},
+        {tplstart(std::string("TPL\1", 4), 772), "palette.tpl holds its colours in an unknown format: byte 3 is 1, "
+                                                 "where TPL files have 0 (RGB triplets) or 2 (SNES colour words)"},
+        {tplstart("TPL", 3),
+         "palette.tpl is too short for 16 colours: as RGB triplets they take 52 bytes, and it has 3"},
+        {tplstart(std::string("TPL\0", 4), 51),
+         "palette.tpl is too short for 16 colours: as RGB triplets they take 52 bytes, and it has 51"},
+        {tplstart("TPL\2", 35),
+         "palette.tpl is too short for 16 colours: as SNES colour words they take 36 bytes, and it has 35"},
+    };
+    const Bytes rom(64, 0x5C);
+    write("rom.bin", rom);
+    for (const auto& c : cases) {
+        write("palette.tpl", c.tpl);
+        // The ROM is not opened: a missing one is not reported.
+        for (const char* romname : {"rom.bin", "missing.rom"}) {
+            const RunResult result = weaver({romname, "0"});
+            EXPECT_EQ(result.output, kBanner + kTplFound + "ERROR. " + c.message + "." + kTerminate + kPauseText);
+            EXPECT_EQ(result.status, 1);
+        }
+        EXPECT_EQ(read("rom.bin"), rom);
+    }
 }
 
 TEST_F(Weaver, PaletteTplErrorsComeFirst)
@@ -144,38 +199,13 @@ TEST_F(Weaver, PaletteTplErrorsComeFirst)
     EXPECT_FALSE(exists("missing.rom"));
 }
 
-TEST_F(Weaver, ErrorsLeaveTheRomUnchanged)
-{
-    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
-    const Bytes rom(100, 0x5C);
-    write("rom.bin", rom);
-    const struct {
-        const char* argument;
-        bool hexadecimal;
-        std::string message;
-    } cases[] = {{"-4", false, kOffsetNegative},
-                 {"x-10", true, kOffsetNegative},
-                 {"4294967296", false, kOffsetTooLarge},
-                 {"x80000000", true, kOffsetTooLarge},
-                 {"2147483648", false, kOffsetTooLarge}};
-    for (const auto& c : cases) {
-        const RunResult result = weaver({"rom.bin", c.argument});
-        const std::string untilrom = result.output.substr(0, result.output.find(kRomLoaded));
-        EXPECT_EQ(result.output.substr(untilrom.size()),
-                  kRomLoaded + (c.hexadecimal ? kHexOffset : "") + c.message + kTerminate + kPauseText)
-            << c.argument;
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(read("rom.bin"), rom);
-    }
-}
-
 TEST_F(Weaver, WriteProtectedRomIsNotFound)
 {
     write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
     const Bytes rom(100, 0x5C);
     write("rom.bin", rom);
     makereadonly("rom.bin");
-    const RunResult result = weaver({"rom.bin", "0"}, {Input::atend, true});
+    const RunResult result = weaver({"rom.bin", "0"}, permissionsholding());
     EXPECT_NE(result.output.find("31|31|31\n" + kRomMissing + kTerminate + kPauseText), std::string::npos)
         << result.output;
     EXPECT_EQ(result.status, 1);
@@ -188,9 +218,56 @@ TEST_F(Weaver, PaletteTplReadErrorStopsBeforeTheRom)
     const Bytes rom(100, 0x5C);
     write("rom.bin", rom);
     const RunResult result = weaver({"rom.bin", "0"});
-    EXPECT_EQ(result.output, kBanner + kTplLoaded + "ERROR. palette.tpl couldn't be read." + kTerminate + kPauseText);
+    EXPECT_EQ(result.output, kBanner + kTplFound + "ERROR. palette.tpl couldn't be read." + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(read("rom.bin"), rom);
 }
+
+#if !defined(_WIN32)
+TEST_F(Weaver, RomThatCannotBePositionedIsAnError)
+{
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    RunOptions options = withinput(Input::pipe);
+    options.inputbytes = std::string(1000, '\x11');
+    const RunResult result = weaver({"/dev/stdin", "x10"}, options);
+    const std::string tail =
+        kRomLoaded + kHexOffset + "ERROR. The palette couldn't be written into the rom." + kTerminate + kPauseText;
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.unread, options.inputbytes) << "nothing written";
+}
+
+TEST_F(Weaver, AFailedWriteLeavesTheRomAsItWas)
+{
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    // A disk that is full once a file reaches 1024 bytes: the ROM grows, or
+    // is overwritten in part, before the write fails.
+    const struct {
+        std::size_t size;
+        const char* offset;
+    } cases[] = {{1000, "1000"}, {1010, "1000"}, {1000, "1020"}, {1024, "992"}};
+    for (const auto& c : cases) {
+        Bytes rom(c.size);
+        for (std::size_t k = 0; k < rom.size(); ++k) {
+            rom[k] = static_cast<std::uint8_t>(k * 7);
+        }
+        write("rom.bin", rom);
+        RunOptions options;
+        options.filesizelimit = 1024;
+        const RunResult result = weaver({"rom.bin", c.offset}, options);
+        if (c.size == 1024) {
+            // Wholly inside the file: nothing is past the limit.
+            EXPECT_EQ(result.status, 0) << result.output;
+            continue;
+        }
+        const std::string tail =
+            "15 ch2: 01111111 ch1: 11111111\nERROR. The palette couldn't be written into the rom." + kTerminate +
+            kPauseText;
+        EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << c.size << " " << c.offset;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(read("rom.bin"), rom) << c.size << " " << c.offset;
+    }
+}
+#endif
 
 } // namespace

@@ -149,15 +149,36 @@ TEST_F(Kestrel, TallerBitmapsReadTheirOwnRows)
 
 TEST_F(Kestrel, PauseDoesNotWaitOnClosedInput)
 {
-    const RunResult result = kestrel({}, {Input::closed, false});
+    const RunResult result = kestrel({}, withinput(Input::closed));
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find(kPauseText), std::string::npos);
 }
 
 #if !defined(_WIN32)
-// The POSIX pause: on Windows the command processor's PAUSE does this.
-TEST_F(Kestrel, PauseTakesOneKeyOnATerminalAndRestoresIt)
+TEST_F(Kestrel, PauseTakesNothingFromAPipe)
 {
+    // As in a loop that reads ROM names and runs kestrel on each.
+    RunOptions options = withinput(Input::pipe);
+    options.inputbytes = "second.smc\nthird.smc\n";
+    writebitmap();
+    const RunResult result = kestrel({"missing.smc"}, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output.substr(result.output.size() - std::string(kPauseText).size()), kPauseText);
+    EXPECT_EQ(result.unread, options.inputbytes);
+}
+
+// The POSIX pause on a terminal: on Windows the command processor's PAUSE
+// does this. Ended by a key or by a signal, it leaves the terminal as it was.
+struct PauseEnd {
+    const char* name;
+    int signal; // 0: a key is pressed
+};
+
+class KestrelPause : public Kestrel, public ::testing::WithParamInterface<PauseEnd> {};
+
+TEST_P(KestrelPause, TakesOneKeyOnATerminalAndRestoresIt)
+{
+    const PauseEnd& end = GetParam();
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -189,7 +210,11 @@ TEST_F(Kestrel, PauseTakesOneKeyOnATerminalAndRestoresIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
-    ASSERT_EQ(::write(master, "k", 1), 1);
+    if (end.signal == 0) {
+        ASSERT_EQ(::write(master, "k", 1), 1);
+    } else {
+        kill(child, end.signal);
+    }
 
     std::string printed;
     char chunk[4096];
@@ -204,16 +229,27 @@ TEST_F(Kestrel, PauseTakesOneKeyOnATerminalAndRestoresIt)
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    ASSERT_GE(printed.size(), std::string(kPauseText).size());
-    EXPECT_EQ(printed.substr(printed.size() - std::string(kPauseText).size()), kPauseText);
+    if (end.signal == 0) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        ASSERT_GE(printed.size(), std::string(kPauseText).size());
+        EXPECT_EQ(printed.substr(printed.size() - std::string(kPauseText).size()), kPauseText);
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end.signal) << status;
+    }
     termios after{};
     ASSERT_EQ(tcgetattr(terminal, &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_NE(after.c_lflag & ICANON, 0u);
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
     close(output[0]);
     close(terminal);
     close(master);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, KestrelPause,
+                         ::testing::Values(PauseEnd{"Key", 0}, PauseEnd{"Sigterm", SIGTERM}, PauseEnd{"Sigint", SIGINT},
+                                           PauseEnd{"Sighup", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 struct BitmapCase {
@@ -339,7 +375,7 @@ TEST_F(Kestrel, SearchesReadOnlyRoms)
     writebitmap();
     writerom("rom.bin", 128, {5});
     makereadonly("rom.bin");
-    const RunResult result = kestrel({"rom.bin"}, {Input::atend, true});
+    const RunResult result = kestrel({"rom.bin"}, permissionsholding());
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(text("pallog.log"), logheader("rom.bin") + "1.\tx5\n");
 }
@@ -396,6 +432,36 @@ TEST_F(Kestrel, RefusesRomsOf2GiBBeforeTheLog)
     EXPECT_EQ(text("pallog.log"), "old");
 }
 
+// What a ROM is made of that the file system gives no size for: a pipe, a
+// device, a file of /proc that says 0 bytes and yet yields data.
+TEST_F(Kestrel, RomsOfUnknownSizeAreNotSearched)
+{
+    writebitmap();
+    write("pallog.log", {'o', 'l', 'd'});
+    const auto refused = [](const std::string& rom) {
+        return kBanner + bitmapok(2, 3) + "searching for " + rom + "...\n" + rom +
+               " found.\nloading file...\nfile loaded successfully\nchecking filesize...\n"
+               "ERROR. The rom couldn't be read." +
+               kTerminate + kPauseText;
+    };
+    makeunreadable("mem.rom");
+    RunResult result = kestrel({"mem.rom"});
+    EXPECT_EQ(result.output, refused("mem.rom"));
+    EXPECT_EQ(result.status, 1);
+#if !defined(_WIN32)
+    ASSERT_EQ(symlink("/proc/self/status", path("status.rom").c_str()), 0);
+    result = kestrel({"status.rom"});
+    EXPECT_EQ(result.output, refused("status.rom"));
+    EXPECT_EQ(result.status, 1);
+    RunOptions options = withinput(Input::pipe);
+    options.inputbytes = std::string(1000, '\x11');
+    result = kestrel({"/dev/stdin"}, options);
+    EXPECT_EQ(result.output, refused("/dev/stdin"));
+    EXPECT_EQ(result.status, 1);
+#endif
+    EXPECT_EQ(text("pallog.log"), "old");
+}
+
 TEST_F(Kestrel, BitmapReadErrorIsAnError)
 {
     makeunreadable("palette.bmp");
@@ -423,5 +489,30 @@ TEST_F(Kestrel, ExpandsWildcardsBeforeCountingArguments)
             << result.output;
     }
 }
+
+#if !defined(_WIN32)
+// On POSIX the shell has expanded what it should: a quoted name that stands
+// for a file is meant as it is. (Windows names hold no ? or *.)
+TEST_F(Kestrel, ANameOfAFileIsNotExpanded)
+{
+    writebitmap();
+    writerom("what?.smc", 64, {5});
+    writerom("what!.smc", 64, {6});
+    writerom("*.smc", 64, {7});
+    const struct {
+        const char* argument;
+        const char* searched;
+        const char* record;
+    } cases[] = {
+        {"what?.smc", "what?.smc", "1.\tx5\n"}, {"*.smc", "*.smc", "1.\tx7\n"}, {"wha?!.smc", "what!.smc", "1.\tx6\n"}};
+    for (const auto& c : cases) {
+        const RunResult result = kestrel({c.argument});
+        EXPECT_EQ(result.output,
+                  kBanner + bitmapok(2, 3) + romopened(c.searched, 64) + progress(2) + summary(c.searched, 1))
+            << c.argument;
+        EXPECT_EQ(text("pallog.log"), logheader(c.searched) + c.record);
+    }
+}
+#endif
 
 } // namespace

@@ -1,10 +1,12 @@
 // What holds alike for every program of the family, one table each: the
-// usage with too few arguments, and an output that cannot be written.
+// usage with too few arguments, an output that cannot be written, and the
+// offset argument of magpie and weaver.
 #include "expected.h"
 #include "runtool.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,5 +167,112 @@ TEST_P(Outputs, ThatCannotBeWrittenAreAnError)
 
 INSTANTIATE_TEST_SUITE_P(Tools, Outputs, ::testing::ValuesIn(kOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#if !defined(_WIN32)
+TEST_F(Family, AFailedStandardOutputIsAnError)
+{
+    write("palette.bmp", palettebitmap(randompalette(99)));
+    write("rom.bin", Bytes(128, 0x5C));
+    RunOptions options;
+    options.outputfull = true;
+    for (const char* program : {MAGPIE_PATH, WEAVER_PATH, KESTREL_PATH}) {
+        // Each run completes, with palette.tpl from magpie's.
+        EXPECT_EQ(run(program, {"rom.bin", "0"}).status, 0) << program;
+        EXPECT_EQ(run(program, {"rom.bin", "0"}, options).status, 1) << program;
+    }
+}
+#endif
+
+struct OffsetCase {
+    const char* argument;
+    std::size_t offset; // of an accepted one
+    bool hexadecimal;   // "Offset-conversion done." is shown
+    std::string error;  // empty for an accepted one
+};
+
+const OffsetCase kOffsetCases[] = {
+    {"32256", 32256, false, ""},
+    {"x7E00", 32256, true, ""},
+    {"h7e00", 32256, true, ""},
+    {"$7E00", 32256, true, ""},
+    {"$0x7E00", 32256, true, ""},
+    {" +32256", 32256, false, ""},
+    {"x0000000000000007E00", 32256, true, ""},
+    {"0", 0, false, ""},
+    {"x1001", 0x1001, true, ""},
+    {"0x7E00", 0, false, kOffsetMalformed},
+    {"7E00", 0, false, kOffsetMalformed},
+    {"X7E00", 0, false, kOffsetMalformed},
+    {"notanumber", 0, false, kOffsetMalformed},
+    {"x", 0, false, kOffsetMalformed},
+    {"", 0, false, kOffsetMalformed},
+    {"x7E00G1", 0, false, kOffsetMalformed},
+    {"x00000000000000007E00", 0, false, kOffsetMalformed},
+    {"-4", 0, false, kOffsetNegative},
+    {"x-10", 0, true, kOffsetNegative},
+    {"-3000000000", 0, false, kOffsetNegative},
+    {"-99999999999999999999", 0, false, kOffsetNegative},
+    {"2147483648", 0, false, kOffsetTooLarge},
+    {"x80000000", 0, true, kOffsetTooLarge},
+    {"4294967296", 0, false, kOffsetTooLarge},
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* out) { *out << '"' << c.argument << '"'; }
+
+class OffsetArgument : public Family, public ::testing::WithParamInterface<OffsetCase> {};
+
+Bytes noise(std::size_t size)
+{
+    Bytes rom(size);
+    for (std::size_t k = 0; k < size; ++k) {
+        rom[k] = static_cast<std::uint8_t>(k * 37 + 11);
+    }
+    return rom;
+}
+
+TEST_P(OffsetArgument, IsAWholeNumberOrAnError)
+{
+    const OffsetCase& c = GetParam();
+    const Bytes rom = noise(0x8100);
+    const std::string before = kRomLoaded + (c.hexadecimal ? kHexOffset : "");
+    const std::string refused = before + c.error + kTerminate + kPauseText;
+
+    // weaver first, with a palette of its own.
+    write("rom.bin", rom);
+    const Palette inserted = randompalette(3);
+    write("palette.tpl", tplbytes({inserted.begin(), inserted.end()}));
+    RunResult result = run(WEAVER_PATH, {"rom.bin", c.argument});
+    Bytes expected = rom;
+    if (c.error.empty()) {
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find(before + "0 ch2: "), std::string::npos) << result.output;
+        const Bytes words = snesbytes(inserted);
+        std::copy(words.begin(), words.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    } else {
+        EXPECT_EQ(result.status, 1);
+        ASSERT_GE(result.output.size(), refused.size());
+        EXPECT_EQ(result.output.substr(result.output.size() - refused.size()), refused);
+    }
+    EXPECT_EQ(read("rom.bin"), expected);
+
+    std::filesystem::remove(path("palette.tpl"));
+    write("rom.bin", rom);
+    result = run(MAGPIE_PATH, {"rom.bin", c.argument});
+    if (c.error.empty()) {
+        std::vector<RawColour> colours;
+        for (std::size_t i = 0; i < 16; ++i) {
+            colours.push_back({rom[c.offset + 2 * i], rom[c.offset + 2 * i + 1]});
+        }
+        EXPECT_EQ(result.output, banner("Tintpicker", 63) + before + extractedcolours(colours) + kDone);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(exists("palette.tpl"));
+    } else {
+        EXPECT_EQ(result.output, banner("Tintpicker", 63) + refused);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palette.tpl"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, OffsetArgument, ::testing::ValuesIn(kOffsetCases));
 
 } // namespace

@@ -18,6 +18,9 @@ inline const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
 inline const std::string kRomLoaded = "Path to file found.\nLoading file......................\nFile loading done.\n";
 inline const std::string kHexOffset = "Offset-conversion done.\n";
 inline const std::string kDone = "...\n\nPalettefile written successfully^^\n\n";
+inline const std::string kOffsetMalformed =
+    "ERROR. The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
+    "and hexadecimal digits (x7E00, h7e00, $7E00).";
 inline const std::string kOffsetNegative = "ERROR. The offset lies before the start of the rom.";
 inline const std::string kOffsetTooLarge =
     "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
@@ -63,6 +66,7 @@ inline std::string extractedcolours(const std::vector<RawColour>& colours)
     return text + "\nSaving color-data to TileLayerPro-Palettefile\n";
 }
 
-// weaver: palette.tpl loaded, before its colours are listed.
-inline const std::string kTplLoaded = "palette.tpl found.\nLoading palette-file......................\n"
-                                      "File loading done.\nReading raw-colors...\nConverting to SNES-color-format...\n";
+// weaver: palette.tpl found, and loaded up to the lines of its colours.
+inline const std::string kTplFound = "palette.tpl found.\nLoading palette-file......................\n"
+                                     "File loading done.\n";
+inline const std::string kTplLoaded = kTplFound + "Reading raw-colors...\nConverting to SNES-color-format...\n";

@@ -16,11 +16,14 @@ struct RunResult {
     // have been "\r\n", which the run checks. A pause of the stop sequences
     // at the end is shown as kPauseText.
     std::string output;
+    // With Input::pipe: what the tool left unread of its input.
+    std::string unread;
 };
 
 enum class Input {
     atend,  // standard input is an empty file
     closed, // standard input is not open at all
+    pipe,   // POSIX: standard input is a pipe that holds RunOptions::inputbytes
 };
 
 struct RunOptions {
@@ -31,7 +34,24 @@ struct RunOptions {
     // POSIX: the largest file the tool may write, as on a disk that is full
     // once a file reaches that size; 0 for no limit.
     long filesizelimit = 0;
+    std::string inputbytes;
+    // POSIX: standard output goes to a full disk (/dev/full) instead of the result.
+    bool outputfull = false;
 };
+
+inline RunOptions withinput(Input input)
+{
+    RunOptions options;
+    options.input = input;
+    return options;
+}
+
+inline RunOptions permissionsholding()
+{
+    RunOptions options;
+    options.permissionshold = true;
+    return options;
+}
 
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
                   const RunOptions& options = {});

@@ -48,12 +48,19 @@ bool dropoverrides() { return true; }
 #endif
 
 [[noreturn]] void startchild(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& directory, const RunOptions& options, int output)
+                             const std::string& directory, const RunOptions& options, int output, int input)
 {
+    if (options.outputfull) {
+        close(output);
+        output = open("/dev/full", O_WRONLY);
+    }
     dup2(output, STDOUT_FILENO);
     close(output);
     if (options.input == Input::closed) {
         close(STDIN_FILENO);
+    } else if (options.input == Input::pipe) {
+        dup2(input, STDIN_FILENO);
+        close(input);
     } else {
         const int empty = open("/dev/null", O_RDONLY);
         dup2(empty, STDIN_FILENO);
@@ -91,13 +98,22 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
                   const RunOptions& options)
 {
     int pipefds[2];
-    if (pipe(pipefds) != 0) {
+    int inputfds[2] = {-1, -1};
+    if (pipe(pipefds) != 0 || (options.input == Input::pipe && pipe(inputfds) != 0)) {
         throw std::runtime_error("pipe failed");
+    }
+    if (options.input == Input::pipe) {
+        // Less than a pipe's capacity: written whole before the tool starts.
+        if (::write(inputfds[1], options.inputbytes.data(), options.inputbytes.size()) !=
+            static_cast<ssize_t>(options.inputbytes.size())) {
+            throw std::runtime_error("cannot fill the input pipe");
+        }
+        close(inputfds[1]);
     }
     const pid_t child = fork();
     if (child == 0) {
         close(pipefds[0]);
-        startchild(program, arguments, directory, options, pipefds[1]);
+        startchild(program, arguments, directory, options, pipefds[1], inputfds[0]);
     }
     close(pipefds[1]);
     RunResult result;
@@ -109,6 +125,13 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
     int status = 0;
     waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (options.input == Input::pipe) {
+        fcntl(inputfds[0], F_SETFL, O_NONBLOCK);
+        for (ssize_t got; (got = ::read(inputfds[0], chunk, sizeof chunk)) > 0;) {
+            result.unread.append(chunk, static_cast<std::size_t>(got));
+        }
+        close(inputfds[0]);
+    }
     return result;
 }
 

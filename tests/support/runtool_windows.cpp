@@ -49,6 +49,9 @@ const char kPauseText[] = "<pause>\n";
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
                   const RunOptions& options)
 {
+    if (options.input == Input::pipe || options.outputfull) {
+        throw std::runtime_error("an input pipe and a full output are POSIX fixtures");
+    }
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Handle reader, writer, input;
     if (!CreatePipe(&reader.handle, &writer.handle, &inherit, 0) ||
