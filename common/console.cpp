@@ -34,6 +34,14 @@ void printloading(const char* what)
     std::fputs(kLoadingDone, stdout);
 }
 
+void printcolourtable(const Palette& palette)
+{
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        std::printf("RGB #%02i:  %i|%i|%i\n", static_cast<int>(i + 1), palette[i].red, palette[i].green,
+                    palette[i].blue);
+    }
+}
+
 int finishrun() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE; }
 
 void stopprogram(const std::string& text, const char* more)

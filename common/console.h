@@ -2,6 +2,8 @@
 // and argument test, the loading line, and the two stop sequences.
 #pragma once
 
+#include "palette.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ void printloading(const char* what);
 // The exit status of a run that has got to its end: 0, or 1 when standard
 // output could not be written (a full disk, a closed pipe).
 int finishrun();
+
+// The colours as a table of 8-bit channels: "RGB #01:  248|0|248" for
+// colour 0 up to "RGB #16:  ..." for colour 15.
+void printcolourtable(const Palette& palette);
 
 // Prints the texts, pauses for a key and ends the process with status 1.
 [[noreturn]] void stopprogram(const std::string& text, const char* more = nullptr);

@@ -1,10 +1,26 @@
 // The parts of the platform layer that standard C++ gives everywhere.
 #include "platform.h"
 
+#include <cerrno>
+#include <filesystem>
+
 bool closefile(std::FILE* file)
 {
     const bool flushed = std::fflush(file) == 0;
     return std::fclose(file) == 0 && flushed;
+}
+
+std::int64_t filesize(std::FILE* file)
+{
+    const std::int64_t size = recordedsize(file);
+    if (size < 0) {
+        return -1;
+    }
+    // Files of /proc and /sys say 0 bytes and yet yield data.
+    const bool sizeholds = size != 0 || std::fgetc(file) == EOF;
+    const bool readable = std::ferror(file) == 0;
+    std::rewind(file);
+    return sizeholds && readable ? size : -1;
 }
 
 bool savefile(const char* name, const std::string& contents)
@@ -22,4 +38,30 @@ bool getbyte(std::FILE* file, std::uint8_t& byte)
     const int c = std::fgetc(file);
     byte = static_cast<std::uint8_t>(c);
     return c != EOF || std::ferror(file) == 0;
+}
+
+FileContents readwholefile(const std::string& name, std::size_t limit)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::u8path(name), error)) {
+        return {FileProblem::folder, {}};
+    }
+    std::FILE* file = openfile(name.c_str(), "rb");
+    if (file == nullptr) {
+        return {errno == ENOENT ? FileProblem::missing : FileProblem::unreadable, {}};
+    }
+    FileContents contents{FileProblem::none, {}};
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (contents.bytes.size() + got > limit) {
+            contents.problem = FileProblem::toolarge;
+            break;
+        }
+        contents.bytes.append(chunk, got);
+    }
+    if (std::ferror(file) != 0) {
+        contents.problem = FileProblem::unreadable;
+    }
+    std::fclose(file);
+    return contents;
 }

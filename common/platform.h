@@ -37,6 +37,10 @@ bool seekto(std::FILE* file, std::int64_t offset);
 // the size cannot be told. Leaves the stream at the start of the file.
 std::int64_t filesize(std::FILE* file);
 
+// The size that the file system records for the regular file behind the
+// stream; -1 for anything else.
+std::int64_t recordedsize(std::FILE* file);
+
 // Cuts or extends the file behind the stream to `size` bytes; false when
 // that fails.
 bool resizefile(std::FILE* file, std::int64_t size);
@@ -45,6 +49,27 @@ bool resizefile(std::FILE* file, std::int64_t size);
 // binary mode; false when the file cannot be created or a write or the close
 // fails.
 bool savefile(const char* name, const std::string& contents);
+
+// Writes `contents` into a new file beside `name` and, once it is complete,
+// renames it over `name`, so that `name` is never left half written. False,
+// with no file left behind, when that fails.
+bool replacefile(const std::string& name, const std::string& contents);
+
+enum class FileProblem {
+    none,
+    missing,
+    folder,
+    unreadable,
+    toolarge,
+};
+
+struct FileContents {
+    FileProblem problem;
+    std::string bytes;
+};
+
+// The whole file `name`, if it is at most `limit` bytes long.
+FileContents readwholefile(const std::string& name, std::size_t limit);
 
 // Flushes and closes a stream that was written to; false when either fails.
 // The flush comes first, as not every runtime's fclose reports a failed one.

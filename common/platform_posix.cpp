@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 constexpr char kPausePrompt[] = "Press any key to end the program . . . ";
@@ -109,17 +111,11 @@ void pausekey()
 
 bool seekto(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
-std::int64_t filesize(std::FILE* file)
+std::int64_t recordedsize(std::FILE* file)
 {
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return -1;
-    }
-    // Files of /proc and /sys say 0 bytes and yet yield data.
-    const bool sizeholds = status.st_size != 0 || std::fgetc(file) == EOF;
-    const bool readable = std::ferror(file) == 0;
-    std::rewind(file);
-    return sizeholds && readable ? static_cast<std::int64_t>(status.st_size) : -1;
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) ? static_cast<std::int64_t>(status.st_size)
+                                                                        : -1;
 }
 
 bool resizefile(std::FILE* file, std::int64_t size)
@@ -137,4 +133,31 @@ std::FILE* openfile(const char* name, const char* mode)
         return nullptr;
     }
     return file;
+}
+
+bool replacefile(const std::string& name, const std::string& contents)
+{
+    std::vector<char> temporary(name.begin(), name.end());
+    for (const char c : std::string(".XXXXXX")) {
+        temporary.push_back(c);
+    }
+    temporary.push_back('\0');
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return false;
+    }
+    // mkstemp makes a file for its owner alone; the palette gets the
+    // permissions that a new file gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    std::FILE* file = fdopen(descriptor, "wb");
+    bool written = file != nullptr && fchmod(descriptor, 0666 & ~mask) == 0 &&
+                   std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() &&
+                   std::fflush(file) == 0 && fsync(descriptor) == 0;
+    written = (file != nullptr ? std::fclose(file) == 0 : close(descriptor) == 0) && written;
+    if (!written || std::rename(temporary.data(), name.c_str()) != 0) {
+        unlink(temporary.data());
+        return false;
+    }
+    return true;
 }

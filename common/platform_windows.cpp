@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
@@ -64,20 +66,41 @@ std::FILE* openfile(const char* name, const char* mode) { return std::fopen(name
 
 bool seekto(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
 
-std::int64_t filesize(std::FILE* file)
+std::int64_t recordedsize(std::FILE* file)
 {
     struct _stati64 status {};
-    if (_fstati64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
-        return -1;
-    }
-    // Under wine, files of the host's /proc say 0 bytes and yet yield data.
-    const bool sizeholds = status.st_size != 0 || std::fgetc(file) == EOF;
-    const bool readable = std::ferror(file) == 0;
-    std::rewind(file);
-    return sizeholds && readable ? static_cast<std::int64_t>(status.st_size) : -1;
+    return _fstati64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG
+               ? static_cast<std::int64_t>(status.st_size)
+               : -1;
 }
 
 bool resizefile(std::FILE* file, std::int64_t size)
 {
     return std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0;
+}
+
+bool replacefile(const std::string& name, const std::string& contents)
+{
+    // The manifest makes UTF-8 the code page of the narrow calls.
+    std::string temporary;
+    int descriptor = -1;
+    for (int k = 0; descriptor < 0 && k < 100; ++k) {
+        temporary = name + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(k) + ".tmp";
+        descriptor = _open(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (descriptor < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (descriptor < 0) {
+        return false;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    bool written = file != nullptr && std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() &&
+                   std::fflush(file) == 0 && _commit(descriptor) == 0;
+    written = (file != nullptr ? std::fclose(file) == 0 : _close(descriptor) == 0) && written;
+    if (!written || MoveFileExA(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+        _unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }

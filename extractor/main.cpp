@@ -57,10 +57,7 @@ int main(int argc, char** argv)
 
     std::fputs("\nConverting to standard-rgb-colors...\n", stdout);
     const Palette palette = decode(words);
-    for (std::size_t i = 0; i < kColours; ++i) {
-        std::printf("RGB #%02i:  %i|%i|%i\n", static_cast<int>(i + 1), palette[i].red, palette[i].green,
-                    palette[i].blue);
-    }
+    printcolourtable(palette);
 
     std::fputs("\nSaving color-data to TileLayerPro-Palettefile\n", stdout);
     if (!savefile(kTplName, tplcontents(palette))) {

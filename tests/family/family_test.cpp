@@ -175,10 +175,17 @@ TEST_F(Family, AFailedStandardOutputIsAnError)
     write("rom.bin", Bytes(128, 0x5C));
     RunOptions options;
     options.outputfull = true;
-    for (const char* program : {MAGPIE_PATH, WEAVER_PATH, KESTREL_PATH}) {
+    const struct {
+        const char* program;
+        std::vector<std::string> arguments;
+    } runs[] = {{MAGPIE_PATH, {"rom.bin", "0"}},
+                {WEAVER_PATH, {"rom.bin", "0"}},
+                {KESTREL_PATH, {"rom.bin"}},
+                {LYREBIRD_PATH, {"palette.tpl", "palette.gpl"}}};
+    for (const auto& r : runs) {
         // Each run completes, with palette.tpl from magpie's.
-        EXPECT_EQ(run(program, {"rom.bin", "0"}).status, 0) << program;
-        EXPECT_EQ(run(program, {"rom.bin", "0"}, options).status, 1) << program;
+        EXPECT_EQ(run(r.program, r.arguments).status, 0) << r.program;
+        EXPECT_EQ(run(r.program, r.arguments, options).status, 1) << r.program;
     }
 }
 #endif

@@ -16,6 +16,8 @@ namespace {
 // Plane (four bytes in UTF-8, a surrogate pair in UTF-16).
 const std::string kRomName = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 ROM \xF0\x9F\x8E\xAE.smc";
 const std::string kPattern = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0*";
+// lyrebird's palettes: "パレット 🎨.tpl" into "パレット 🎨.act".
+const std::string kPaletteStem = "\xE3\x83\x91\xE3\x83\xAC\xE3\x83\x83\xE3\x83\x88 \xF0\x9F\x8E\xA8";
 constexpr std::size_t kOffset = 0x11;
 constexpr std::size_t kRomSize = 256;
 
@@ -27,15 +29,14 @@ class FileNames;
 struct NameCase {
     const char* name;
     const char* program;
-    std::vector<std::string> after; // the arguments after the ROM's name
+    // The file that the first argument names, as it is and through a pattern.
+    std::string file;
+    std::string pattern;
+    std::vector<std::string> after; // the arguments after it
     std::function<void(const FileNames&, const RunResult&)> expect;
 };
 
-class FileNames : public ToolTest, public ::testing::WithParamInterface<NameCase> {
-public:
-    using ToolTest::read;
-    using ToolTest::text;
-};
+class FileNames : public ToolTest, public ::testing::WithParamInterface<NameCase> {};
 
 Bytes palettetpl(const Palette& palette) { return tplbytes({palette.begin(), palette.end()}); }
 
@@ -48,7 +49,11 @@ Bytes romwith(const Palette& palette)
 }
 
 const NameCase kCases[] = {
-    {"kestrel", KESTREL_PATH, {},
+    {"kestrel",
+     KESTREL_PATH,
+     kRomName,
+     kPattern,
+     {},
      [](const FileNames& test, const RunResult& result) {
          EXPECT_NE(result.output.find("searching for " + kRomName + "...\n" + kRomName + " found.\n"),
                    std::string::npos);
@@ -60,15 +65,35 @@ const NameCase kCases[] = {
          EXPECT_EQ(log.substr(0, log.find('\n') + 1), "Palette-logfile for " + kRomName + ".\n");
          EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), "1.\tx11\n");
      }},
-    {"magpie", MAGPIE_PATH, {"x11"},
+    {"magpie",
+     MAGPIE_PATH,
+     kRomName,
+     kPattern,
+     {"x11"},
      [](const FileNames& test, const RunResult&) {
          const Bytes tpl = test.read("palette.tpl");
          ASSERT_EQ(tpl.size(), 772u);
          const Bytes expected = palettetpl(kStored);
          EXPECT_TRUE(std::equal(tpl.begin() + 4, tpl.begin() + 52, expected.begin() + 4));
      }},
-    {"weaver", WEAVER_PATH, {"x11"},
+    {"weaver",
+     WEAVER_PATH,
+     kRomName,
+     kPattern,
+     {"x11"},
      [](const FileNames& test, const RunResult&) { EXPECT_EQ(test.read(kRomName), romwith(kInserted)); }},
+    {"lyrebird",
+     LYREBIRD_PATH,
+     kPaletteStem + ".tpl",
+     kPaletteStem.substr(0, 9) + "*.tpl",
+     {kPaletteStem + ".act"},
+     [](const FileNames& test, const RunResult&) {
+         const Bytes act = test.read(kPaletteStem + ".act");
+         ASSERT_EQ(act.size(), 772u);
+         for (std::size_t i = 0; i < 16; ++i) {
+             EXPECT_EQ((Rgb{act[3 * i], act[3 * i + 1], act[3 * i + 2]}), kInserted[i]) << i;
+         }
+     }},
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
@@ -76,10 +101,11 @@ void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 TEST_P(FileNames, RomNameIsTakenAsItsUtf8Bytes)
 {
     const NameCase& c = GetParam();
-    for (const std::string& argument : {kRomName, kPattern}) {
+    for (const std::string& argument : {c.file, c.pattern}) {
         write("palette.bmp", palettebitmap(kStored));
         write("palette.tpl", palettetpl(kInserted));
         write(kRomName, romwith(kStored));
+        write(kPaletteStem + ".tpl", palettetpl(kInserted));
         std::vector<std::string> arguments = {argument};
         arguments.insert(arguments.end(), c.after.begin(), c.after.end());
         const RunResult result = run(c.program, arguments);

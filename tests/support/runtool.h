@@ -67,6 +67,7 @@ protected:
     ToolTest();
     ~ToolTest() override;
 
+public:
     std::string path(const std::string& name) const;
     void write(const std::string& name, const Bytes& bytes) const { writefile(path(name), bytes); }
     Bytes read(const std::string& name) const { return readfile(path(name)); }

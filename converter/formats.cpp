@@ -1,0 +1,436 @@
+#include "formats.h"
+
+#include "tplfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char kGimpMagic[] = "GIMP Palette";
+constexpr char kJascMagic[] = "JASC-PAL";
+constexpr char kJascVersion[] = "0100";
+constexpr char kRiffMagic[] = "RIFF";
+constexpr char kRiffForm[] = "PAL ";
+constexpr char kRiffData[] = "data";
+constexpr int kRiffVersion = 0x0300;
+constexpr std::size_t kRiffColourSize = 4;
+constexpr std::size_t kActColours = 256;
+constexpr std::size_t kActSize = 3 * kActColours;
+constexpr std::size_t kActCountedSize = kActSize + 4;
+constexpr std::uint16_t kActNoTransparent = 0xFFFF;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+bool startswith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The name without its folder, on either kind of system.
+std::string basename(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\v\f");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\v\f") - first + 1);
+}
+
+// The lines of a text file, numbered from 1, without their line ends (LF or
+// CR LF) and without the UTF-8 mark that some editors put first.
+std::vector<std::string> textlines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = startswith(bytes, kUtf8Mark) ? std::strlen(kUtf8Mark) : 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        lines.push_back(trimmed(bytes.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A colour line: three numbers from 0 to 255, separated by blanks, then the
+// rest of the line, which only `allowrest` lets hold more than blanks.
+std::optional<Rgb> colourline(const std::string& line, bool allowrest)
+{
+    std::uint8_t channels[3] = {};
+    std::size_t at = 0;
+    for (std::uint8_t& channel : channels) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[at]))) {
+            return std::nullopt;
+        }
+        int value = 0;
+        for (; at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); ++at) {
+            value = value * 10 + (line[at] - '0');
+            if (value > 255) {
+                return std::nullopt;
+            }
+        }
+        if (at < line.size() && line[at] != ' ' && line[at] != '\t') {
+            return std::nullopt;
+        }
+        channel = static_cast<std::uint8_t>(value);
+    }
+    if (!allowrest && line.find_first_not_of(" \t", at) != std::string::npos) {
+        return std::nullopt;
+    }
+    return Rgb{channels[0], channels[1], channels[2]};
+}
+
+std::string nocolour(const std::string& name, std::size_t number, const std::string& line)
+{
+    return name + ", line " + std::to_string(number) + ": \"" + line +
+           "\" is no colour: a colour line holds three numbers from 0 to 255";
+}
+
+PaletteRead readgimp(const std::string& bytes, const std::string& name)
+{
+    const std::vector<std::string> lines = textlines(bytes);
+    if (lines.empty() || lines[0] != kGimpMagic) {
+        return {"", {}, name + " is no GIMP palette: it doesn't start with the line \"GIMP Palette\""};
+    }
+    PaletteRead read{"GIMP palette", {}, ""};
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        const bool heading = read.colours.empty() && (startswith(line, "Name:") || startswith(line, "Columns:"));
+        if (line.empty() || line[0] == '#' || heading) {
+            continue;
+        }
+        const std::optional<Rgb> colour = colourline(line, true);
+        if (!colour) {
+            read.problem = nocolour(name, k + 1, line);
+            return read;
+        }
+        read.colours.push_back(*colour);
+    }
+    return read;
+}
+
+PaletteRead readjasc(const std::string& bytes, const std::string& name)
+{
+    const std::vector<std::string> lines = textlines(bytes);
+    PaletteRead read{"JASC-PAL palette", {}, ""};
+    const std::string& countline = lines.size() > 2 ? lines[2] : "";
+    char* end = nullptr;
+    const long count = std::strtol(countline.c_str(), &end, 10);
+    if (countline.empty() || *end != '\0' || count < 0 || !std::isdigit(static_cast<unsigned char>(countline[0]))) {
+        read.problem = name + ", line 3: \"" + countline + "\" is no number of colours";
+        return read;
+    }
+    for (long k = 0; k < count; ++k) {
+        const std::size_t index = 3 + static_cast<std::size_t>(k);
+        if (index >= lines.size()) {
+            read.problem = name + " ends after " + std::to_string(k) + " of its " + std::to_string(count) + " colours";
+            return read;
+        }
+        const std::optional<Rgb> colour = colourline(lines[index], false);
+        if (!colour) {
+            read.problem = nocolour(name, index + 1, lines[index]);
+            return read;
+        }
+        read.colours.push_back(*colour);
+    }
+    return read;
+}
+
+std::uint32_t little(const std::string& bytes, std::size_t at, int width)
+{
+    std::uint32_t value = 0;
+    for (int k = width - 1; k >= 0; --k) {
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(k)]);
+    }
+    return value;
+}
+
+PaletteRead readriff(const std::string& bytes, const std::string& name)
+{
+    PaletteRead read{"RIFF palette", {}, ""};
+    if (bytes.size() < 12 || bytes.compare(8, 4, kRiffForm) != 0) {
+        read.problem = name + " is no RIFF palette: its form is not \"PAL \"";
+        return read;
+    }
+    // The chunks after the form type, each an identifier, a 32-bit size and
+    // its data, padded to an even length.
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size() && bytes.compare(at, 4, kRiffData) != 0) {
+        const std::uint64_t size = little(bytes, at + 4, 4);
+        at += 8 + static_cast<std::size_t>(std::min<std::uint64_t>(size + (size & 1), bytes.size()));
+    }
+    if (at + 12 > bytes.size()) {
+        read.problem = name + " holds no palette: it has no \"data\" chunk";
+        return read;
+    }
+    const std::uint32_t version = little(bytes, at + 8, 2);
+    const std::size_t count = little(bytes, at + 10, 2);
+    if (version != kRiffVersion) {
+        read.problem = name + " has the version " + std::to_string(version) + ", where RIFF palettes have 768 (0x0300)";
+        return read;
+    }
+    const std::size_t first = at + 12;
+    if (first + kRiffColourSize * count > bytes.size()) {
+        read.problem = name + " is cut short: its " + std::to_string(count) + " colours take " +
+                       std::to_string(first + kRiffColourSize * count) + " bytes, and it has " +
+                       std::to_string(bytes.size());
+        return read;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto* colour = reinterpret_cast<const std::uint8_t*>(bytes.data() + first + kRiffColourSize * i);
+        read.colours.push_back({colour[0], colour[1], colour[2]});
+    }
+    return read;
+}
+
+PaletteRead readpal(const std::string& bytes, const std::string& name)
+{
+    if (startswith(bytes, kRiffMagic)) {
+        return readriff(bytes, name);
+    }
+    const std::vector<std::string> lines = textlines(bytes);
+    if (lines.size() < 2 || lines[0] != kJascMagic || lines[1] != kJascVersion) {
+        return {"",
+                {},
+                name + " is no JASC-PAL or RIFF palette: it starts neither with the lines \"JASC-PAL\" and "
+                       "\"0100\" nor with \"RIFF\""};
+    }
+    return readjasc(bytes, name);
+}
+
+PaletteRead readact(const std::string& bytes, const std::string& name)
+{
+    PaletteRead read{"Adobe Color Table", {}, ""};
+    if (bytes.size() != kActSize && bytes.size() != kActCountedSize) {
+        read.problem = name + " is no Adobe Color Table: it has " + std::to_string(bytes.size()) +
+                       " bytes, where a table has 768 or 772";
+        return read;
+    }
+    std::size_t count = kActColours;
+    if (bytes.size() == kActCountedSize) {
+        count = static_cast<std::uint8_t>(bytes[kActSize]) << 8 | static_cast<std::uint8_t>(bytes[kActSize + 1]);
+        if (count < 1 || count > kActColours) {
+            read.problem = name + " counts " + std::to_string(count) + " colours, where a table holds 1 to 256";
+            return read;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto* triplet = reinterpret_cast<const std::uint8_t*>(bytes.data() + 3 * i);
+        read.colours.push_back({triplet[0], triplet[1], triplet[2]});
+    }
+    return read;
+}
+
+PaletteRead readwords(const std::string& bytes)
+{
+    PaletteRead read{"SNES colour words", {}, ""};
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        read.colours.push_back(decode(
+            ColourWord::frombytes(static_cast<std::uint8_t>(bytes[at]), static_cast<std::uint8_t>(bytes[at + 1]))));
+    }
+    return read;
+}
+
+PaletteRead readtpl(const std::string& bytes, const std::string& name)
+{
+    const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const TplLayout layout = tpllayout(start, std::min<std::size_t>(bytes.size(), kTplColoursStart),
+                                       static_cast<std::int64_t>(bytes.size()));
+    PaletteRead read{layout.format == TplFormat::rgb ? "TileLayerPro-Palettefile of RGB triplets"
+                                                     : "TileLayerPro-Palettefile of SNES colour words",
+                     {},
+                     tplproblem(layout, name, 0)};
+    const std::size_t size = tplcoloursize(layout.format);
+    for (std::int64_t i = 0; read.problem.empty() && i < layout.colours; ++i) {
+        read.colours.push_back(tplcolour(layout.format, start + kTplColoursStart + size * static_cast<std::size_t>(i)));
+    }
+    return read;
+}
+
+std::string writegimp(const Palette& palette, const std::string& name)
+{
+    std::string title = basename(name);
+    title = title.substr(0, title.rfind('.'));
+    std::replace_if(
+        title.begin(), title.end(), [](unsigned char c) { return std::iscntrl(c) != 0; }, ' ');
+    std::string text = std::string(kGimpMagic) + "\nName: " + title + "\nColumns: 16\n#\n";
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tColour %d\n", palette[i].red, palette[i].green, palette[i].blue,
+                      static_cast<int>(i));
+        text += line;
+    }
+    return text;
+}
+
+// As Paint Shop Pro writes it, with CR LF line ends.
+std::string writejasc(const Palette& palette)
+{
+    std::string text =
+        std::string(kJascMagic) + "\r\n" + kJascVersion + "\r\n" + std::to_string(palette.size()) + "\r\n";
+    for (const Rgb& colour : palette) {
+        text += std::to_string(colour.red) + " " + std::to_string(colour.green) + " " + std::to_string(colour.blue) +
+                "\r\n";
+    }
+    return text;
+}
+
+// 256 triplets, the palette's first, then the count and no transparent colour.
+std::string writeact(const Palette& palette)
+{
+    std::string bytes(kActCountedSize, '\0');
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        bytes[3 * i] = static_cast<char>(palette[i].red);
+        bytes[3 * i + 1] = static_cast<char>(palette[i].green);
+        bytes[3 * i + 2] = static_cast<char>(palette[i].blue);
+    }
+    bytes[kActSize] = static_cast<char>(palette.size() >> 8);
+    bytes[kActSize + 1] = static_cast<char>(palette.size());
+    bytes[kActSize + 2] = static_cast<char>(kActNoTransparent >> 8);
+    bytes[kActSize + 3] = static_cast<char>(kActNoTransparent & 0xFF);
+    return bytes;
+}
+
+std::string writewords(const Palette& palette)
+{
+    std::string bytes;
+    for (const ColourWord word : encode(palette)) {
+        bytes += static_cast<char>(word.low());
+        bytes += static_cast<char>(word.high());
+    }
+    return bytes;
+}
+
+void putlittle(std::string& bytes, std::uint32_t value, int width)
+{
+    for (int k = 0; k < width; ++k) {
+        bytes += static_cast<char>(value >> (8 * k));
+    }
+}
+
+// palette.bmp as kestrel reads it: 8 x 2 pixels, 24 bits, no compression;
+// the rows are stored bottom-up, so colours 8-15 come first.
+std::string writebitmap(const Palette& palette)
+{
+    constexpr std::uint32_t kHeaders = 14 + 40;
+    constexpr std::uint32_t kPixels = 2 * 8 * 3;
+    constexpr std::uint32_t kPixelsPerMetre = 2835; // 72 dots per inch
+    std::string bytes = "BM";
+    putlittle(bytes, kHeaders + kPixels, 4);
+    putlittle(bytes, 0, 4);
+    putlittle(bytes, kHeaders, 4);
+    putlittle(bytes, 40, 4);
+    putlittle(bytes, 8, 4);
+    putlittle(bytes, 2, 4);
+    putlittle(bytes, 1, 2);
+    putlittle(bytes, 24, 2);
+    putlittle(bytes, 0, 4);
+    putlittle(bytes, kPixels, 4);
+    putlittle(bytes, kPixelsPerMetre, 4);
+    putlittle(bytes, kPixelsPerMetre, 4);
+    putlittle(bytes, 0, 4);
+    putlittle(bytes, 0, 4);
+    for (const std::size_t row : {std::size_t{8}, std::size_t{0}}) {
+        for (std::size_t i = row; i < row + 8; ++i) {
+            bytes += static_cast<char>(palette[i].blue);
+            bytes += static_cast<char>(palette[i].green);
+            bytes += static_cast<char>(palette[i].red);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<PaletteFormat> formatofname(const std::string& name)
+{
+    const std::string file = basename(name);
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string extension = lowercase(file.substr(dot));
+    const struct {
+        const char* extension;
+        PaletteFormat format;
+    } known[] = {{".tpl", PaletteFormat::tpl}, {".gpl", PaletteFormat::gpl}, {".pal", PaletteFormat::pal},
+                 {".act", PaletteFormat::act}, {".bin", PaletteFormat::bin}, {".bmp", PaletteFormat::bmp}};
+    for (const auto& k : known) {
+        if (extension == k.extension) {
+            return k.format;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* formatname(PaletteFormat format)
+{
+    switch (format) {
+    case PaletteFormat::tpl:
+        return "TileLayerPro-Palettefile";
+    case PaletteFormat::gpl:
+        return "GIMP palette";
+    case PaletteFormat::pal:
+        return "JASC-PAL palette";
+    case PaletteFormat::act:
+        return "Adobe Color Table";
+    case PaletteFormat::bin:
+        return "SNES colour words";
+    case PaletteFormat::bmp:
+        break;
+    }
+    return "24-bit bitmap for kestrel";
+}
+
+PaletteRead readpalette(PaletteFormat format, const std::string& bytes, const std::string& name)
+{
+    switch (format) {
+    case PaletteFormat::tpl:
+        return readtpl(bytes, name);
+    case PaletteFormat::gpl:
+        return readgimp(bytes, name);
+    case PaletteFormat::pal:
+        return readpal(bytes, name);
+    case PaletteFormat::act:
+        return readact(bytes, name);
+    case PaletteFormat::bin:
+        return readwords(bytes);
+    case PaletteFormat::bmp:
+        break;
+    }
+    return {"", {}, name + " is a bitmap, which lyrebird only writes"};
+}
+
+std::string writepalette(PaletteFormat format, const Palette& palette, const std::string& name)
+{
+    switch (format) {
+    case PaletteFormat::tpl:
+        return tplcontents(palette);
+    case PaletteFormat::gpl:
+        return writegimp(palette, name);
+    case PaletteFormat::pal:
+        return writejasc(palette);
+    case PaletteFormat::act:
+        return writeact(palette);
+    case PaletteFormat::bin:
+        return writewords(palette);
+    case PaletteFormat::bmp:
+        break;
+    }
+    return writebitmap(palette);
+}
