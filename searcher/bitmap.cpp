@@ -24,38 +24,58 @@ constexpr std::int64_t kRowBytes = kColoursPerRow * kPixelBytes;
 constexpr int kHeights[] = {8, 4, 2};
 constexpr std::int64_t kRowStarts[3][2] = {{7 * kRowBytes, 3 * kRowBytes}, {3 * kRowBytes, kRowBytes}, {kRowBytes, 0}};
 
-// The byte at `offset`; past the end of the file 0xFF.
-std::optional<std::uint8_t> byteat(std::FILE* bmp, std::int64_t offset)
+constexpr std::uint8_t kPastEnd = 0xFF;
+
+} // namespace
+
+PaletteBitmap::PaletteBitmap(std::FILE* bmp)
+    : bmp_(bmp), heldsize_(std::fread(held_.data(), 1, held_.size(), bmp)), readable_(std::ferror(bmp) == 0)
 {
+}
+
+std::optional<std::uint8_t> PaletteBitmap::at(std::int64_t offset)
+{
+    if (!readable_) {
+        return std::nullopt;
+    }
+    if (offset < static_cast<std::int64_t>(heldsize_)) {
+        return held_[static_cast<std::size_t>(offset)];
+    }
+    if (heldsize_ < kHeld) {
+        return kPastEnd;
+    }
     std::uint8_t byte = 0;
-    if (!seekto(bmp, offset) || !getbyte(bmp, byte)) {
+    if (!seekto(bmp_, offset) || !getbyte(bmp_, byte)) {
         return std::nullopt;
     }
     return byte;
 }
 
-std::optional<std::int64_t> pixeldata(std::FILE* bmp, int mode)
+std::int64_t PaletteBitmap::size() const
+{
+    return heldsize_ < kHeld ? static_cast<std::int64_t>(heldsize_) : filesize(bmp_);
+}
+
+std::optional<std::int64_t> PaletteBitmap::pixeldata(int mode)
 {
     std::uint32_t offset = 0;
     for (int k = 0; k < kDataOffsetBytes; ++k) {
-        const std::optional<std::uint8_t> byte = byteat(bmp, kDataOffsetField + k);
+        const std::optional<std::uint8_t> byte = at(kDataOffsetField + k);
         if (!byte) {
             return std::nullopt;
         }
         offset |= std::uint32_t{*byte} << (8 * k);
     }
     const std::int64_t end = std::int64_t{offset} + kRowBytes * kHeights[mode - 1];
-    return offset >= kPlainDataStart && end <= filesize(bmp) ? offset : kPlainDataStart;
+    return offset >= kPlainDataStart && end <= size() ? offset : kPlainDataStart;
 }
 
-} // namespace
-
-std::optional<BitmapHeader> readbitmapheader(std::FILE* bmp)
+std::optional<BitmapHeader> PaletteBitmap::header()
 {
     const std::int64_t offsets[] = {0, 1, kHeightByte, kWidthByte, kPlanesByte, kDepthByte, kCompressionByte};
     int values[std::size(offsets)] = {};
     for (std::size_t k = 0; k < std::size(offsets); ++k) {
-        const std::optional<std::uint8_t> byte = byteat(bmp, offsets[k]);
+        const std::optional<std::uint8_t> byte = at(offsets[k]);
         if (!byte) {
             return std::nullopt;
         }
@@ -64,19 +84,20 @@ std::optional<BitmapHeader> readbitmapheader(std::FILE* bmp)
     return BitmapHeader{values[0] == 'B' && values[1] == 'M', values[2], values[3], values[4], values[5], values[6]};
 }
 
-std::optional<Palette> readbitmappalette(std::FILE* bmp, int mode)
+std::optional<Palette> PaletteBitmap::palette(int mode)
 {
-    const std::optional<std::int64_t> start = pixeldata(bmp, mode);
+    const std::optional<std::int64_t> start = pixeldata(mode);
     if (!start) {
         return std::nullopt;
     }
     Palette palette{};
     for (std::size_t i = 0; i < kColours; ++i) {
         const std::size_t half = i / kColoursPerRow;
-        const std::int64_t at = *start + kRowStarts[mode - 1][half] + kPixelBytes * std::int64_t(i % kColoursPerRow);
+        const std::int64_t position =
+            *start + kRowStarts[mode - 1][half] + kPixelBytes * std::int64_t(i % kColoursPerRow);
         std::uint8_t bgr[kPixelBytes] = {};
         for (int k = 0; k < kPixelBytes; ++k) {
-            const std::optional<std::uint8_t> byte = byteat(bmp, at + k);
+            const std::optional<std::uint8_t> byte = this->at(position + k);
             if (!byte) {
                 return std::nullopt;
             }

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     if (bmp == nullptr) {
         stopprogram("palette.bmp could not be found.\n");
     }
-    const std::optional<BitmapHeader> header = readbitmapheader(bmp);
+    PaletteBitmap bitmap(bmp);
+    const std::optional<BitmapHeader> header = bitmap.header();
     if (!header) {
         quitprogram(kBitmapUnreadable);
     }
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
     std::fputs("\npalette.bmp checking done.\n\n\n", stdout);
     std::printf("read-mode set to %i\n", mode);
     std::fputs("reading palette-data...\n", stdout);
-    const std::optional<Palette> colours = readbitmappalette(bmp, mode);
+    const std::optional<Palette> colours = bitmap.palette(mode);
     if (!colours) {
         quitprogram(kBitmapUnreadable);
     }
@@ -122,7 +123,8 @@ int main(int argc, char** argv)
             printmark();
             return true;
         },
-        [&log, &matches](std::int32_t offset) { return log.record(++matches, offset); });
+        [&log, &matches](std::int32_t offset) { return log.record(++matches, offset); },
+        scanblock(static_cast<std::int32_t>(size)));
     std::fputs("\n", stdout);
     const bool logged = log.finish();
     if (end == ScanEnd::stopped || !logged) {

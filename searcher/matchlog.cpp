@@ -10,17 +10,6 @@ namespace {
 constexpr char kLogName[] = "pallog.log";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// pallog.log opened for one text in text mode and closed again.
-bool writelog(const char* mode, const std::string& text)
-{
-    std::FILE* log = std::fopen(kLogName, mode);
-    if (log == nullptr) {
-        return false;
-    }
-    const bool written = std::fputs(text.c_str(), log) >= 0;
-    return closefile(log) && written;
-}
-
 } // namespace
 
 MatchLog::~MatchLog()
@@ -32,12 +21,13 @@ MatchLog::~MatchLog()
 
 bool MatchLog::start(const std::string& romname)
 {
-    if (!writelog("w", "Palette-logfile for " + romname + ".\n" + "created with " + kMaker + "s Tintscout\n" +
-                           "go to " + kWebAddress + " for latest updates.\n" + "\n" + "Index\tOffset (in hex)\n\n")) {
-        return false;
-    }
-    records_ = std::fopen(kLogName, "a+");
-    return records_ != nullptr && std::setvbuf(records_, buffer_, _IOFBF, sizeof buffer_) == 0;
+    records_ = std::fopen(kLogName, "w");
+    return records_ != nullptr && std::setvbuf(records_, buffer_, _IOFBF, sizeof buffer_) == 0 &&
+           std::fputs(("Palette-logfile for " + romname + ".\n" + "created with " + kMaker + "s Tintscout\n" +
+                       "go to " + kWebAddress + " for latest updates.\n" + "\n" + "Index\tOffset (in hex)\n\n")
+                          .c_str(),
+                      records_) >= 0 &&
+           flush();
 }
 
 bool MatchLog::record(std::int64_t number, std::int32_t offset)
@@ -69,4 +59,12 @@ bool MatchLog::finish()
     return closefile(records);
 }
 
-bool MatchLog::nomatch() { return writelog("a+", "No matching palettes were found.\n"); }
+bool MatchLog::nomatch()
+{
+    std::FILE* log = std::fopen(kLogName, "a+");
+    if (log == nullptr) {
+        return false;
+    }
+    const bool written = std::fputs("No matching palettes were found.\n", log) >= 0;
+    return closefile(log) && written;
+}

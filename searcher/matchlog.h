@@ -21,12 +21,12 @@ public:
     MatchLog& operator=(const MatchLog&) = delete;
     ~MatchLog();
 
-    // Creates or empties pallog.log and writes its header. Each call returns
-    // false when the log cannot be written.
+    // Creates or empties pallog.log and writes its header out. Each call
+    // returns false when the log cannot be written.
     bool start(const std::string& romname);
-    // The records go through one buffered stream: a palette can match at
-    // every offset of a ROM's padding, and a write for each record would cost
-    // more than the whole scan.
+    // The records go through the same buffered stream: a palette can match
+    // at every offset of a ROM's padding, and a write for each record would
+    // cost more than the whole scan.
     bool record(std::int64_t number, std::int32_t offset);
     // Writes out the records so far, so that the log grows as the scan goes.
     bool flush();

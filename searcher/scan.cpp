@@ -1,9 +1,13 @@
 #include "scan.h"
 
+#include "platform.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,6 +20,14 @@ constexpr std::size_t kAlign = 64;
 // Bit 7 of a high byte is bit 15 of its word: set on both sides of a
 // comparison, it never counts.
 constexpr std::uint8_t kBit15 = 0x80;
+
+// The first key comes from 16 slices of 4 KiB spread over the ROM. A key
+// that matches more than one byte in 64 of a block (four times the share of
+// a byte in random data) is chosen again from the block's last 64 KiB.
+constexpr std::size_t kSlices = 16;
+constexpr std::size_t kSliceBytes = 4096;
+constexpr std::size_t kCrowded = 64;
+constexpr std::size_t kRecount = std::size_t{1} << 16;
 
 constexpr std::int32_t kPercent = 100;
 constexpr std::int32_t kMarkStep = 5;
@@ -39,17 +51,72 @@ std::vector<std::int32_t> markoffsets(std::int32_t size)
     return marks;
 }
 
+// The byte counts of slices spread evenly over the ROM, which choose the
+// first key; the ROM is left at its start.
+std::optional<ByteCounts> samplecounts(std::FILE* rom, std::int32_t size)
+{
+    ByteCounter counter;
+    std::array<std::uint8_t, kSliceBytes> slice{};
+    const std::size_t length = std::min(static_cast<std::size_t>(size), kSliceBytes);
+    for (std::size_t k = 0; k < kSlices && length > 0; ++k) {
+        const std::size_t offset = (static_cast<std::size_t>(size) - length) * k / (kSlices - 1);
+        const std::size_t got =
+            seekto(rom, static_cast<std::int64_t>(offset)) ? std::fread(slice.data(), 1, length, rom) : 0;
+        if (got != length) {
+            return std::nullopt;
+        }
+        counter.add(slice.data(), length);
+    }
+    if (!seekto(rom, 0)) {
+        return std::nullopt;
+    }
+    return counter.counts();
+}
+
 } // namespace
 
-int keycolour(const std::uint8_t* sample, std::size_t length, const PaletteWords& palette)
+void ByteCounter::add(const std::uint8_t* bytes, std::size_t length)
 {
-    std::array<std::size_t, 256> counts{};
-    for (std::size_t k = 0; k < length; ++k) {
-        ++counts[sample[k]];
+    std::size_t k = 0;
+    for (; k + kTables <= length; k += kTables) {
+        for (std::size_t t = 0; t < kTables; ++t) {
+            ++tables_[t][bytes[k + t]];
+        }
     }
+    for (; k < length; ++k) {
+        ++tables_[0][bytes[k]];
+    }
+}
+
+ByteCounts ByteCounter::counts() const
+{
+    ByteCounts counts{};
+    for (std::size_t value = 0; value < counts.size(); ++value) {
+        for (const auto& table : tables_) {
+            counts[value] += table[value];
+        }
+    }
+    return counts;
+}
+
+ByteCounts countbytes(const std::uint8_t* bytes, std::size_t length)
+{
+    ByteCounter counter;
+    counter.add(bytes, length);
+    return counter.counts();
+}
+
+int keycolour(const ByteCounts& counts, const PaletteWords& palette)
+{
+    // Fewer places first; on a tie (a sample that holds none of them) a byte
+    // of padding last, as ROMs hold long runs of it.
+    const auto rank = [&](int colour) {
+        const std::uint8_t low = palette[static_cast<std::size_t>(colour)].low();
+        return std::pair{counts[low], low == 0x00 || low == 0xFF};
+    };
     int key = 1;
     for (int i = 2; i < int{kColours}; ++i) {
-        if (counts[palette[i].low()] < counts[palette[key].low()]) {
+        if (rank(i) < rank(key)) {
             key = i;
         }
     }
@@ -151,24 +218,28 @@ private:
 ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
                 const std::function<bool(std::int32_t)>& found, std::size_t block)
 {
+    const std::optional<ByteCounts> sample = samplecounts(rom, size);
+    if (!sample) {
+        return ScanEnd::unreadable;
+    }
+    int key = keycolour(*sample, palette);
     const WindowBytes compared = windowbytes(palette);
     const std::vector<std::int32_t> marks = markoffsets(size);
     std::size_t nextmark = 0;
-    RomBlocks bytes(rom, block);
-    int key = 0;
+    // A small ROM needs no larger buffer than itself.
+    RomBlocks bytes(rom, std::min(block, static_cast<std::size_t>(size) + 1));
 
     std::int32_t p = 0;
     while (p < size) {
         if (!bytes.advance(p)) {
             return ScanEnd::unreadable;
         }
-        if (key == 0) {
-            key = keycolour(bytes.at(p), std::min(bytes.size(), kKeySample), palette);
-        }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
         const std::uint8_t keybyte = compared[keyoffset];
         const std::uint8_t keyhigh = compared[keyoffset + 1];
+        const std::int32_t first = p;
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size, bytes.windowsend()));
+        std::size_t hits = 0;
         while (p < end) {
             if (nextmark < marks.size() && marks[nextmark] == p) {
                 if (!progress()) {
@@ -186,6 +257,7 @@ ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, 
                 if (hit == nullptr) {
                     break;
                 }
+                ++hits;
                 window = hit - keyoffset;
                 // Most windows whose key low byte agrees fail at its high byte:
                 // that test alone comes before the comparison of the window.
@@ -195,6 +267,13 @@ ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, 
                 ++window;
             }
             p = stop;
+        }
+        // A key that turned out frequent here is chosen again from the end
+        // of this block.
+        const auto scanned = static_cast<std::size_t>(end - first);
+        if (hits > scanned / kCrowded) {
+            const std::size_t counted = std::min(scanned, kRecount);
+            key = keycolour(countbytes(bytes.at(end) - counted, counted), palette);
         }
     }
     return ScanEnd::complete;

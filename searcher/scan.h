@@ -3,19 +3,48 @@
 
 #include "palette.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 
-inline constexpr std::size_t kScanBlock = std::size_t{1} << 18;
-// How many bytes from the start of the ROM choose the key colour.
-inline constexpr std::size_t kKeySample = std::size_t{1} << 16;
+// The ROM is read in blocks of a sixty-fourth of its size, from 128 KiB to
+// 1 MiB. Measured on whole runs: up to 1 MiB the bytes read into the buffer
+// are still in the processor's second-level cache when they are searched,
+// and larger blocks were slower; for a smaller ROM the buffer's pages, each
+// touched for the first time, cost more than fewer reads save.
+inline constexpr std::size_t kSmallestBlock = std::size_t{1} << 17;
+inline constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
 
-// The colour, 1 to 15, whose low byte is rarest in `sample` (the first of
-// them on a tie): the scan searches for that byte and compares the windows
-// around each place of it. ROMs hold long runs of a few values (0x00, 0xFF),
-// and palettes often start with black.
-int keycolour(const std::uint8_t* sample, std::size_t length, const PaletteWords& palette);
+constexpr std::size_t scanblock(std::int32_t romsize)
+{
+    const std::size_t part = static_cast<std::size_t>(romsize < 0 ? 0 : romsize) / 64;
+    return part < kSmallestBlock ? kSmallestBlock : part > kLargestBlock ? kLargestBlock : part;
+}
+
+using ByteCounts = std::array<std::size_t, 256>;
+
+// Counts how often each byte value occurs. Four tables take the bytes in
+// turn: within a run of one value, as ROMs hold long ones, each addition
+// then need not wait for the one before.
+class ByteCounter {
+public:
+    void add(const std::uint8_t* bytes, std::size_t length);
+    ByteCounts counts() const;
+
+private:
+    static constexpr std::size_t kTables = 4;
+    std::array<std::array<std::uint32_t, 256>, kTables> tables_{};
+};
+
+// How often each byte value occurs in `bytes`.
+ByteCounts countbytes(const std::uint8_t* bytes, std::size_t length);
+
+// The colour, 1 to 15, whose low byte is rarest by `counts`: the scan
+// searches for that byte and compares the windows around each place of it.
+// Of bytes that are equally rare, 0x00 and 0xFF come last, as ROMs hold long
+// runs of them and palettes often start with black; then the lower colour.
+int keycolour(const ByteCounts& counts, const PaletteWords& palette);
 
 enum class ScanEnd {
     complete,
@@ -24,7 +53,7 @@ enum class ScanEnd {
 };
 
 // Tests the window of 32 bytes at every offset p from 0 to size - 1 of the
-// ROM, read from its current position on. A window matches when its colour
+// ROM, a regular file open at its start. A window matches when its colour
 // words 1 to 15 hold the palette's colours, bit 15 of each word ignored;
 // colour 0 does not count, and bytes past the end of the ROM read as 0xFF.
 //
@@ -33,4 +62,4 @@ enum class ScanEnd {
 // Either stops the scan by returning false. The ROM is read in blocks of
 // `block` bytes.
 ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
-                const std::function<bool(std::int32_t)>& found, std::size_t block = kScanBlock);
+                const std::function<bool(std::int32_t)>& found, std::size_t block);

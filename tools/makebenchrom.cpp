@@ -1,11 +1,13 @@
 // Writes a ROM image for the benchmark and the palette.bmp to search it for,
-// and prints the low byte that kestrel keys its search on, for the floor loop.
+// and prints the palette's low byte that is rarest in the whole ROM, the one
+// that the floor loop searches for.
 //   makebenchrom KIND MEBIBYTES ROMFILE BMPFILE
 // random:  random bytes, searched for a random palette.
 // romlike: long runs of 0x00 and 0xFF between random stretches, searched for
 //          a palette whose colours 1 and 2 are black, as many real ones are.
-//          In both the palette is planted five times, at odd offsets too and
-//          near the end.
+// romlike-ff, romlike-00: the same, led by a run of 1 MiB of 0xFF or 0x00.
+//          In all of these the palette is planted five times, at odd offsets
+//          too and near the end.
 // zeros:   zero bytes only, searched for an all-black palette, and
 // ones:    0xFF bytes only, searched for an all-white one: a match at every
 //          offset, as in a ROM's padding.
@@ -21,8 +23,11 @@
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 5 ? argv[1] : "";
-    if (kind != "random" && kind != "romlike" && kind != "zeros" && kind != "ones") {
-        std::fputs("usage: makebenchrom random|romlike|zeros|ones MEBIBYTES ROMFILE BMPFILE\n", stderr);
+    const bool romlike = kind.rfind("romlike", 0) == 0;
+    if (kind != "random" && kind != "romlike" && kind != "romlike-ff" && kind != "romlike-00" && kind != "zeros" &&
+        kind != "ones") {
+        std::fputs("usage: makebenchrom random|romlike|romlike-ff|romlike-00|zeros|ones MEBIBYTES ROMFILE BMPFILE\n",
+                   stderr);
         return 2;
     }
     const std::size_t size = std::strtoul(argv[2], nullptr, 10) << 20;
@@ -35,9 +40,11 @@ int main(int argc, char** argv)
         std::fill(rom.begin(), rom.end(), fill);
         palette.fill(Rgb{channel, channel, channel});
     } else {
-        if (kind == "romlike") {
+        if (romlike) {
             palette[1] = palette[2] = Rgb{0, 0, 0};
-            for (std::size_t k = 0; k < size;) {
+            const std::size_t lead = kind == "romlike" ? 0 : std::min(size, std::size_t{1} << 20);
+            std::fill(rom.begin(), rom.begin() + static_cast<std::ptrdiff_t>(lead), kind == "romlike-ff" ? 0xFF : 0x00);
+            for (std::size_t k = lead; k < size;) {
                 const std::size_t length = 256 + random() % 8192;
                 const unsigned pick = random() % 4;
                 for (std::size_t end = k + length; k < end && k < size; ++k) {
@@ -58,6 +65,6 @@ int main(int argc, char** argv)
     writefile(argv[4], palettebitmap(palette));
 
     const PaletteWords words = encode(palette);
-    std::printf("0x%02X\n", words[keycolour(rom.data(), std::min(rom.size(), kKeySample), words)].low());
+    std::printf("0x%02X\n", words[keycolour(countbytes(rom.data(), rom.size()), words)].low());
     return 0;
 }

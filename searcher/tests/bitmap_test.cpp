@@ -76,7 +76,7 @@ TEST_P(BitmapLoader, ReadsThePixelsWhereTheyAre)
 
         std::FILE* bmp = std::fopen(path("palette.bmp").c_str(), "rb");
         ASSERT_NE(bmp, nullptr);
-        const std::optional<Palette> palette = readbitmappalette(bmp, mode);
+        const std::optional<Palette> palette = PaletteBitmap(bmp).palette(mode);
         std::fclose(bmp);
         ASSERT_TRUE(palette.has_value());
         for (int i = 0; i < int{kColours}; ++i) {

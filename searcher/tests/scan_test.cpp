@@ -124,11 +124,92 @@ TEST(Scan, AgreesWithThePlainReferenceOnRandomRoms)
             plant(rom, size - 28, stored); // runs past the end
         }
         const std::vector<int> expected = referenceevents(rom, words);
-        for (const std::size_t block :
-             {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{997}, kScanBlock}) {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{997},
+                                        scanblock(static_cast<std::int32_t>(rom.size()))}) {
             EXPECT_EQ(scanevents(rom, words, block), expected) << "round " << round << " block " << block;
         }
     }
+}
+
+// ROMs as games hold them: long runs of 0x00 and 0xFF between stretches of
+// other bytes, led by a long run of fill, searched for palettes led by black.
+// Whatever key the scan chooses and chooses again, the result is the same.
+TEST(Scan, AgreesWithThePlainReferenceOnFillLedRoms)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 24; ++round) {
+        Palette palette = randompalette(static_cast<std::uint32_t>(500 + round));
+        palette[1] = palette[2] = Rgb{0, 0, 0};
+        if (round % 4 == 1) {
+            palette[3] = Rgb{248, 248, 248}; // the word 0x7FFF: low byte 0xFF
+        }
+        if (round % 4 == 2) {
+            palette.fill(Rgb{0, 0, 0});
+            palette[9] = Rgb{8, 0, 0};
+        }
+        const std::uint8_t fill = round % 2 == 0 ? 0xFF : 0x00;
+        const std::size_t size = 20000 + random() % 60000;
+        Bytes rom(size, fill);
+        for (std::size_t k = 4096 + random() % 16384; k < size;) {
+            const std::size_t length = 64 + random() % 2048;
+            const unsigned pick = random() % 4;
+            for (const std::size_t end = k + length; k < end && k < size; ++k) {
+                rom[k] = pick == 0 ? 0xFF : pick == 1 ? static_cast<std::uint8_t>(random()) : 0x00;
+            }
+        }
+        const Bytes stored = snesbytes(palette);
+        for (int k = 0; k < 4; ++k) {
+            plant(rom, random() % size, stored);
+        }
+        const PaletteWords words = searched(palette);
+        const std::vector<int> expected = referenceevents(rom, words);
+        for (const std::size_t block :
+             {std::size_t{64}, std::size_t{997}, std::size_t{4096}, scanblock(static_cast<std::int32_t>(rom.size()))}) {
+            EXPECT_EQ(scanevents(rom, words, block), expected) << "round " << round << " block " << block;
+        }
+    }
+}
+
+// The key, rarest in the sample, piles up in one stretch of the ROM: the scan
+// chooses again there, and still finds every match.
+TEST(Scan, AgreesWithThePlainReferenceWhereTheKeyPilesUp)
+{
+    Palette palette{};
+    palette[7] = Rgb{16, 16, 0}; // the low byte 0x42; the other colours black
+    const PaletteWords words = searched(palette);
+    Bytes rom(200000, 0x00);
+    for (std::size_t k = 70000; k < 90000; k += 2) {
+        rom[k] = 0x42;
+    }
+    Bytes stored = snesbytes(palette);
+    stored[0] = 0xAB; // colour 0 as stored differs: it does not count
+    for (const std::size_t at : {std::size_t{1001}, std::size_t{80001}, std::size_t{120000}, std::size_t{199990}}) {
+        plant(rom, at, stored);
+    }
+    const std::vector<int> expected = referenceevents(rom, words);
+    for (const std::size_t block : {std::size_t{997}, std::size_t{4096}, std::size_t{65536}}) {
+        EXPECT_EQ(scanevents(rom, words, block), expected) << "block " << block;
+    }
+}
+
+TEST(Scan, KeyIsTheRarestLowByteAndNotPaddingOnATie)
+{
+    Palette palette = randompalette(9);
+    palette[1] = Rgb{0, 0, 0};
+    palette[2] = Rgb{248, 248, 248};
+    const PaletteWords words = encode(palette);
+    // A sample that holds none of them, as a run of fill does.
+    ByteCounts counts{};
+    counts[0x55] = 100;
+    int key = keycolour(counts, words);
+    EXPECT_NE(words[static_cast<std::size_t>(key)].low(), 0x00);
+    EXPECT_NE(words[static_cast<std::size_t>(key)].low(), 0xFF);
+    // Otherwise the rarest, padding or not.
+    for (int i = 1; i < 16; ++i) {
+        counts[words[static_cast<std::size_t>(i)].low()] = 50;
+    }
+    counts[0xFF] = 3;
+    EXPECT_EQ(words[static_cast<std::size_t>(keycolour(counts, words))].low(), 0xFF);
 }
 
 TEST(Scan, FindsOverlappingAndOddWindows)
@@ -142,7 +223,8 @@ TEST(Scan, FindsOverlappingAndOddWindows)
         rom[33 + 2 * k] = words[0];
         rom[34 + 2 * k] = words[1];
     }
-    const std::vector<int> events = scanevents(rom, searched(palette), kScanBlock);
+    const std::vector<int> events =
+        scanevents(rom, searched(palette), scanblock(static_cast<std::int32_t>(rom.size())));
     // Marks precede the windows 4, 9, ... 94 and 100.
     std::vector<int> expected(6, kMark);
     expected.push_back(31);
@@ -169,7 +251,7 @@ protected:
         write("rom.bin", rom);
         std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
         EXPECT_NE(file, nullptr);
-        const ScanEnd end = scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found);
+        const ScanEnd end = scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found, 64);
         std::fclose(file);
         return end;
     }
@@ -214,7 +296,7 @@ TEST_F(ScanFile, ReportsReadErrors)
     std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(scanrom(
-                  file, 10, searched(randompalette(1)), [] { return true; }, [](std::int32_t) { return true; }),
+                  file, 10, searched(randompalette(1)), [] { return true; }, [](std::int32_t) { return true; }, 64),
               ScanEnd::unreadable);
     std::fclose(file);
 }
