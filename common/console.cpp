@@ -19,9 +19,20 @@ CommandLine startprogram(int argc, char** argv, const ToolFrame& frame)
 {
     startconsole();
     std::vector<std::string> arguments = expandarguments(argc, argv);
+    const std::string first = arguments.size() > 1 ? arguments[1] : "";
+    if (first == "--help" || first == "-h") {
+        for (const char* const* part = frame.help; *part != nullptr; ++part) {
+            std::fputs(*part, stdout);
+        }
+        return {std::move(arguments), false, true};
+    }
+    if (first == "--version") {
+        std::printf("%s (%s) %s\n%s\n", frame.program, frame.title, kVersion, kProduct);
+        return {std::move(arguments), false, true};
+    }
     printbanner(frame);
     const bool complete = arguments.size() > frame.arguments;
-    return {std::move(arguments), complete};
+    return {std::move(arguments), complete, false};
 }
 
 void printloading(const char* what)

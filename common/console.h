@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
-// What sets a tool's frame apart: its banner's title and rule, and how many
-// arguments it needs, with the usage text shown when fewer are given.
+// What sets a tool's frame apart: its name and its banner's title and rule,
+// how many arguments it needs, with the usage text shown when fewer are
+// given, and the help that --help shows.
 struct ToolFrame {
+    const char* program;
     const char* title;
     int rulelength;
     std::size_t arguments;
     const char* usage;
+    // The parts of the help, in order, the last one nullptr.
+    const char* const* help;
 };
 
 struct CommandLine {
@@ -22,14 +26,19 @@ struct CommandLine {
     std::vector<std::string> arguments;
     // At least as many arguments as the tool needs.
     bool complete;
+    // The first argument asked for the help or the version, which is shown:
+    // the run ends here.
+    bool answered;
 };
 
 // Prints "<maker> presents: <title> <version> <attribution>", the web address
 // line, a rule of hyphens and an empty line.
 void printbanner(const ToolFrame& frame);
 
-// The start of every run: readies the console, expands the command line's
-// wildcards and prints the banner.
+// The start of every run: readies the console and expands the command
+// line's wildcards. A first argument of --help or -h prints the help, one of
+// --version the program's name, product and version; otherwise the banner
+// is printed. (A ROM named --help is given as ./--help.)
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
 
 // `what` ("Path to file found.\nLoading file"), a row of dots shown one by

@@ -14,9 +14,28 @@
 
 namespace {
 
-constexpr ToolFrame kFrame = {"Tintswap", 62, 2,
+constexpr const char* kHelp[] = {
+    "Usage: lyrebird FROM TO [ROW]\n"
+    "Converts the palette file FROM into TO, each in the format of its extension:\n"
+    "  .tpl  Tile Layer Pro (the palette.tpl of magpie and weaver)\n"
+    "  .gpl  GIMP palette (GIMP, Aseprite, Krita, Inkscape)\n"
+    "  .pal  JASC-PAL (read: also RIFF PAL)\n"
+    "  .act  Adobe Color Table\n"
+    "  .bin  raw SNES colour words, as in a ROM or an emulator's CGRAM dump\n"
+    "  .bmp  written only: a palette.bmp for kestrel\n\n"
+    "  FROM         the palette file to read\n"
+    "  TO           the palette file to write, whole or not at all\n"
+    "  ROW          0 to 15, 0 if not given: of a file with more colours, colours 16 x ROW\n"
+    "               to 16 x ROW + 15\n\n"
+    "Reads and writes no other file.\n\n",
+    kHelpEnd, nullptr};
+constexpr ToolFrame kFrame = {"lyrebird",
+                              "Tintswap",
+                              62,
+                              2,
                               "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette to read> "
-                              "<palette to write> [row]\n\nto use this tool\n"};
+                              "<palette to write> [row]\n\nto use this tool\n",
+                              kHelp};
 constexpr int kRows = 16;
 // Palette files are small: a whole ROM given by mistake is not read.
 constexpr std::size_t kLargestFile = std::size_t{1} << 20;
@@ -58,6 +77,9 @@ std::string unreadable(const std::string& name, FileProblem problem)
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
+    if (line.answered) {
+        return finishrun();
+    }
     if (!line.complete) {
         stopprogram(kFrame.usage);
     }

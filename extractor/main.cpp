@@ -16,9 +16,22 @@
 
 namespace {
 
-constexpr ToolFrame kFrame = {"Tintpicker", 63, 2,
+constexpr const char* kHelp[] = {
+    "Usage: magpie ROM OFFSET\n"
+    "Reads the 16 SNES colour words at OFFSET of the ROM image ROM, shows them bit by bit and\n"
+    "as red, green and blue, and saves them as palette.tpl.\n\n"
+    "  ROM          the ROM image to read\n"
+    "  OFFSET       where the palette begins, in bytes from the start of ROM\n\n"
+    "In the working directory:\n"
+    "  palette.tpl  written: the 16 colours, a Tile Layer Pro palette file of 772 bytes\n\n",
+    kOffsetHelp, kHelpEnd, nullptr};
+constexpr ToolFrame kFrame = {"magpie",
+                              "Tintpicker",
+                              63,
+                              2,
                               "Wrong number of input-parameters.\n\nPlease type\n     magpie.exe <rom to open> "
-                              "<offset to extract from>\n\nto use this tool\n"};
+                              "<offset to extract from>\n\nto use this tool\n",
+                              kHelp};
 constexpr char kRomMissing[] = "ERROR. Incorrect input parameters.\nPlease type\n     magpie.exe <rom to open> "
                                "<offset to extract from>\n\nto use this program correctly\n\n\n";
 constexpr char kTplUnwritable[] = "ERROR. palette.tpl couldn't be written.";
@@ -28,6 +41,9 @@ constexpr char kTplUnwritable[] = "ERROR. palette.tpl couldn't be written.";
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
+    if (line.answered) {
+        return finishrun();
+    }
     if (!line.complete) {
         stopprogram(kFrame.usage);
     }

@@ -18,9 +18,23 @@
 
 namespace {
 
-constexpr ToolFrame kFrame = {"Tintsetter", 62, 2,
+constexpr const char* kHelp[] = {
+    "Usage: weaver ROM OFFSET\n"
+    "Writes the 16 colours of palette.tpl as SNES colour words into the ROM image ROM at\n"
+    "OFFSET, in place: the 32 bytes there are overwritten, all or nothing.\n\n"
+    "  ROM          the ROM image to change\n"
+    "  OFFSET       where the palette goes, in bytes from the start of ROM\n\n"
+    "In the working directory:\n"
+    "  palette.tpl  read: a Tile Layer Pro palette file of RGB triplets (format 0, as magpie\n"
+    "               writes it) or of SNES colour words (format 2)\n\n",
+    kOffsetHelp, kHelpEnd, nullptr};
+constexpr ToolFrame kFrame = {"weaver",
+                              "Tintsetter",
+                              62,
+                              2,
                               "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> "
-                              "<offset to insert palette>\n\nto use this tool\n"};
+                              "<offset to insert palette>\n\nto use this tool\n",
+                              kHelp};
 constexpr char kTplMissing[] = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
                                "as the executable.\n\n\n";
 constexpr char kTplUnreadable[] = "ERROR. palette.tpl couldn't be read.";
@@ -33,6 +47,9 @@ constexpr char kRomUnwritable[] = "ERROR. The palette couldn't be written into t
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
+    if (line.answered) {
+        return finishrun();
+    }
     if (!line.complete) {
         stopprogram(kFrame.usage);
     }

@@ -17,9 +17,24 @@
 
 namespace {
 
+constexpr const char* kHelp[] = {
+    "Usage: kestrel ROM\n"
+    "Finds every place in the SNES ROM image ROM where the palette of palette.bmp is stored,\n"
+    "and logs the places in pallog.log.\n\n"
+    "  ROM          the ROM image to search; arguments after it are ignored\n\n"
+    "In the working directory:\n"
+    "  palette.bmp  read: the palette to look for, an uncompressed 24-bit bitmap 8 pixels wide\n"
+    "               and 8, 4 or 2 high; colours 0-7 its top row, 8-15 the first row of its\n"
+    "               lower half\n"
+    "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n\n",
+    kHelpEnd, nullptr};
 constexpr ToolFrame kFrame = {
-    "Tintscout", 62, 1,
-    "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n"};
+    "kestrel",
+    "Tintscout",
+    62,
+    1,
+    "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n",
+    kHelp};
 
 constexpr char kBitmapName[] = "palette.bmp";
 constexpr char kBitmapUnreadable[] = "ERROR. palette.bmp couldn't be read.";
@@ -41,6 +56,9 @@ void printmark()
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
+    if (line.answered) {
+        return finishrun();
+    }
     if (!line.complete) {
         stopprogram(kFrame.usage);
     }

@@ -13,7 +13,17 @@
 
 namespace {
 
-class Family : public ToolTest {};
+class Family : public ToolTest {
+protected:
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(directory()))) {
+            names.push_back(entry.path().filename().u8string());
+        }
+        return names;
+    }
+};
 
 struct UsageCase {
     const char* name;
@@ -64,6 +74,58 @@ TEST_P(Usage, TooFewArgumentsShowTheUsageAndTouchNothing)
 
 INSTANTIATE_TEST_SUITE_P(Tools, Usage, ::testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct HelpCase {
+    const char* name;
+    const char* program;
+    std::string title;
+    std::vector<std::string> arguments; // that the usage names
+};
+
+const HelpCase kHelpCases[] = {
+    {"kestrel", KESTREL_PATH, "Tintscout", {"ROM"}},
+    {"magpie", MAGPIE_PATH, "Tintpicker", {"ROM", "OFFSET"}},
+    {"weaver", WEAVER_PATH, "Tintsetter", {"ROM", "OFFSET"}},
+    {"lyrebird", LYREBIRD_PATH, "Tintswap", {"FROM", "TO", "[ROW]"}},
+};
+
+void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
+
+class Help : public Family, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(Help, AndVersionAreShownWithoutAPause)
+{
+    const HelpCase& c = GetParam();
+    std::string usage = std::string("Usage: ") + c.name;
+    for (const std::string& argument : c.arguments) {
+        usage += " " + argument;
+    }
+    const RunResult help = run(c.program, {"--help", "ignored"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind(usage + "\n", 0), 0u) << help.output;
+    for (const char* part : {"Exit status: 0", "--version"}) {
+        EXPECT_NE(help.output.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(help.output.find(kPauseText), std::string::npos);
+    EXPECT_EQ(run(c.program, {"-h"}).output, help.output);
+    const RunResult version = run(c.program, {"--version"});
+    EXPECT_EQ(version.output,
+              std::string(c.name) + " (" + c.title + ") 1.0\nQuillmere palette tools for SNES ROM images\n");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(files(), std::vector<std::string>{}) << "no file read or written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Help, ::testing::ValuesIn(kHelpCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Family, AFileNamedLikeAnOptionIsReachedThroughItsPath)
+{
+    write("palette.bmp", palettebitmap(randompalette(99)));
+    write("--help", Bytes(64, 0x5C));
+    const RunResult result = run(KESTREL_PATH, {"./--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("searching for ./--help...\n./--help found."), std::string::npos) << result.output;
+}
 
 // The listing of 16 white colours as weaver shows it, up to the writing.
 std::string weaverlisting()
