@@ -24,15 +24,23 @@ CommandLine startprogram(int argc, char** argv, const ToolFrame& frame)
         for (const char* const* part = frame.help; *part != nullptr; ++part) {
             std::fputs(*part, stdout);
         }
-        return {std::move(arguments), false, true};
+        return {std::move(arguments), CommandLine::Start::answered};
     }
     if (first == "--version") {
         std::printf("%s (%s) %s\n%s\n", frame.program, frame.title, kVersion, kProduct);
-        return {std::move(arguments), false, true};
+        return {std::move(arguments), CommandLine::Start::answered};
     }
     printbanner(frame);
     const bool complete = arguments.size() > frame.arguments;
-    return {std::move(arguments), complete, false};
+    return {std::move(arguments), complete ? CommandLine::Start::run : CommandLine::Start::incomplete};
+}
+
+int endatstart(const CommandLine& line, const ToolFrame& frame)
+{
+    if (line.start == CommandLine::Start::incomplete) {
+        stopprogram(frame.usage);
+    }
+    return finishrun();
 }
 
 void printloading(const char* what)

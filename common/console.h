@@ -22,13 +22,16 @@ struct ToolFrame {
 };
 
 struct CommandLine {
+    enum class Start {
+        run,
+        // The first argument asked for the help or the version, which is shown.
+        answered,
+        // Fewer arguments than the tool needs.
+        incomplete,
+    };
     // Program name first, after wildcard expansion.
     std::vector<std::string> arguments;
-    // At least as many arguments as the tool needs.
-    bool complete;
-    // The first argument asked for the help or the version, which is shown:
-    // the run ends here.
-    bool answered;
+    Start start;
 };
 
 // Prints "<maker> presents: <title> <version> <attribution>", the web address
@@ -40,6 +43,11 @@ void printbanner(const ToolFrame& frame);
 // --version the program's name, product and version; otherwise the banner
 // is printed. (A ROM named --help is given as ./--help.)
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
+
+// Ends a run that does not get past its start: with status 0 after the help
+// or the version, through stopprogram with the usage text when arguments are
+// missing.
+int endatstart(const CommandLine& line, const ToolFrame& frame);
 
 // `what` ("Path to file found.\nLoading file"), a row of dots shown one by
 // one, and "\nFile loading done.\n". Nothing is read meanwhile.

@@ -77,11 +77,8 @@ std::string unreadable(const std::string& name, FileProblem problem)
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
-    if (line.answered) {
-        return finishrun();
-    }
-    if (!line.complete) {
-        stopprogram(kFrame.usage);
+    if (line.start != CommandLine::Start::run) {
+        return endatstart(line, kFrame);
     }
     const std::string& from = line.arguments[1];
     const std::string& to = line.arguments[2];

@@ -41,11 +41,8 @@ constexpr char kTplUnwritable[] = "ERROR. palette.tpl couldn't be written.";
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
-    if (line.answered) {
-        return finishrun();
-    }
-    if (!line.complete) {
-        stopprogram(kFrame.usage);
+    if (line.start != CommandLine::Start::run) {
+        return endatstart(line, kFrame);
     }
     const std::string& romname = line.arguments[1];
 

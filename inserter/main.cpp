@@ -47,11 +47,8 @@ constexpr char kRomUnwritable[] = "ERROR. The palette couldn't be written into t
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
-    if (line.answered) {
-        return finishrun();
-    }
-    if (!line.complete) {
-        stopprogram(kFrame.usage);
+    if (line.start != CommandLine::Start::run) {
+        return endatstart(line, kFrame);
     }
 
     std::FILE* tpl = openfile(kTplName, "rb");

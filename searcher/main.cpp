@@ -56,11 +56,8 @@ void printmark()
 int main(int argc, char** argv)
 {
     const CommandLine line = startprogram(argc, argv, kFrame);
-    if (line.answered) {
-        return finishrun();
-    }
-    if (!line.complete) {
-        stopprogram(kFrame.usage);
+    if (line.start != CommandLine::Start::run) {
+        return endatstart(line, kFrame);
     }
     const char* romname = line.arguments[1].c_str();
 

@@ -1,4 +1,5 @@
 #include "scan.h"
+#include "scanevents.h"
 
 #include "paletteimage.h"
 #include "runtool.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kMark = -1;
+constexpr int kMark = kMarkEvent;
 
 // The palette's colour words, as the fixture makes them.
 PaletteWords searched(const Palette& palette)
@@ -37,56 +38,23 @@ std::string tempname(const char* stem)
         .string();
 }
 
-// The scan's events in order: kMark for a progress mark, else a match offset.
+// The scan's events in order on a file that holds `rom`.
 std::vector<int> scanevents(const Bytes& rom, const PaletteWords& palette, std::size_t block)
 {
     const std::string name = tempname("scan-test");
     writefile(name, rom);
     std::FILE* file = std::fopen(name.c_str(), "rb");
-    std::vector<int> events;
-    const ScanEnd end = scanrom(
-        file, static_cast<std::int32_t>(rom.size()), palette,
-        [&events] {
-            events.push_back(kMark);
-            return true;
-        },
-        [&events](std::int32_t p) {
-            events.push_back(p);
-            return true;
-        },
-        block);
+    bool complete = false;
+    const std::vector<int> events = scanevents(file, rom.size(), palette, block, complete);
     std::fclose(file);
     std::remove(name.c_str());
-    EXPECT_EQ(end, ScanEnd::complete);
+    EXPECT_TRUE(complete);
     return events;
 }
 
-// One window at a time, each byte fetched on its own, as plainly as possible.
 std::vector<int> referenceevents(const Bytes& rom, const PaletteWords& palette)
 {
-    const auto size = static_cast<std::int64_t>(rom.size());
-    const auto at = [&](std::int64_t k) { return k < size ? rom[static_cast<std::size_t>(k)] : 0xFF; };
-    std::vector<int> events;
-    const std::int64_t q = size / 100;
-    for (std::int64_t pos = 1; pos <= size; ++pos) {
-        for (int k = 1; k <= 19; ++k) {
-            if (pos == q * 5 * k) {
-                events.push_back(kMark);
-            }
-        }
-        if (pos == size) {
-            events.push_back(kMark);
-        }
-        const std::int64_t p = pos - 1;
-        bool match = true;
-        for (std::size_t i = 1; i < kColours && match; ++i) {
-            match = at(p + 2 * i) == palette[i].low() && (at(p + 2 * i + 1) & 0x7F) == (palette[i].high() & 0x7F);
-        }
-        if (match) {
-            events.push_back(static_cast<int>(p));
-        }
-    }
-    return events;
+    return referenceevents(rom.data(), rom.size(), palette);
 }
 
 void plant(Bytes& rom, std::size_t offset, const Bytes& words)
