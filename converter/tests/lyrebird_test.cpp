@@ -146,14 +146,6 @@ protected:
         EXPECT_EQ(std::string(tpl.begin() + 52, tpl.begin() + 106),
                   "This palette was extracted automatically by Tintpicker");
     }
-    std::set<std::string> files() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(directory()))) {
-            names.insert(entry.path().filename().u8string());
-        }
-        return names;
-    }
 };
 
 // The table of a palette's colours, as lyrebird and magpie show it.

@@ -13,17 +13,7 @@
 
 namespace {
 
-class Family : public ToolTest {
-protected:
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(directory()))) {
-            names.push_back(entry.path().filename().u8string());
-        }
-        return names;
-    }
-};
+class Family : public ToolTest {};
 
 struct UsageCase {
     const char* name;
@@ -112,7 +102,7 @@ TEST_P(Help, AndVersionAreShownWithoutAPause)
     EXPECT_EQ(version.output,
               std::string(c.name) + " (" + c.title + ") 1.0\nQuillmere palette tools for SNES ROM images\n");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(files(), std::vector<std::string>{}) << "no file read or written";
+    EXPECT_TRUE(files().empty()) << "no file read or written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Help, ::testing::ValuesIn(kHelpCases),

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     void write(const std::string& name, const Bytes& bytes) const { writefile(path(name), bytes); }
     Bytes read(const std::string& name) const { return readfile(path(name)); }
     bool exists(const std::string& name) const;
+    // The names of the files and folders in the working directory.
+    std::set<std::string> files() const;
     // A text file the tools wrote, with "\n" line ends (checked as for output).
     std::string text(const std::string& name) const;
     RunResult run(const std::string& program, const std::vector<std::string>& arguments,

@@ -36,6 +36,15 @@ bool ToolTest::exists(const std::string& name) const
     return fs::exists(fs::symlink_status(fspath(path(name)), error));
 }
 
+std::set<std::string> ToolTest::files() const
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fspath(directory_))) {
+        names.insert(entry.path().filename().u8string());
+    }
+    return names;
+}
+
 std::string ToolTest::text(const std::string& name) const
 {
     const Bytes bytes = read(name);
