@@ -48,12 +48,6 @@ protected:
         return shell("HOME=\"$PWD/gimp\" GIMP2_DIRECTORY=\"$PWD/gimp\" " + std::string(kGimp) +
                      " -i -f -n --batch-interpreter=plug-in-script-fu-eval -b - <script.scm >gimp.log 2>&1");
     }
-
-    std::string textof(const std::string& name) const
-    {
-        const Bytes bytes = read(name);
-        return std::string(bytes.begin(), bytes.end());
-    }
 };
 
 std::string colourlines(const Palette& palette)
@@ -86,8 +80,8 @@ TEST_F(Editors, GimpLoadsTheGplThatLyrebirdWrites)
                      "        (display \" \" port) (display (caddr c) port) (newline port))\n"
                      "      (loop (+ i 1))))\n"
                      "  (close-output-port port))\n"))
-        << textof("gimp.log");
-    EXPECT_EQ(textof("colours.txt"), "16\n" + colourlines(palette));
+        << text("gimp.log");
+    EXPECT_EQ(text("colours.txt"), "16\n" + colourlines(palette));
 }
 
 TEST_F(Editors, APaletteThatGimpSavesGoesIntoTheRom)
@@ -103,8 +97,8 @@ TEST_F(Editors, APaletteThatGimpSavesGoesIntoTheRom)
                   std::to_string(palette[i].blue) + "))\n";
     }
     script += ")\n";
-    ASSERT_TRUE(gimp(script)) << textof("gimp.log");
-    ASSERT_TRUE(exists("gimp/palettes/From-GIMP.gpl")) << textof("gimp.log");
+    ASSERT_TRUE(gimp(script)) << text("gimp.log");
+    ASSERT_TRUE(exists("gimp/palettes/From-GIMP.gpl")) << text("gimp.log");
 
     ASSERT_EQ(run(LYREBIRD_PATH, {"gimp/palettes/From-GIMP.gpl", "palette.tpl"}).status, 0);
     Bytes rom(256, 0x44);
@@ -144,7 +138,7 @@ TEST_F(Editors, ImageProgramsReadThePaletteBmpOfACgramRow)
                       "for y in range(2):\n"
                       "    for x in range(8):\n"
                       "        print(\"%d,%d,%d\" % image.getpixel((x, y)))' >pillow.txt"));
-    EXPECT_EQ(textof("pillow.txt"), expected);
+    EXPECT_EQ(text("pillow.txt"), expected);
     ASSERT_TRUE(shell(std::string(kConvert) + " palette.bmp -depth 8 rgb:pixels.rgb"));
     EXPECT_EQ(read("pixels.rgb"), [&] {
         Bytes pixels;

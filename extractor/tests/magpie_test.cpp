@@ -35,15 +35,6 @@ std::vector<Colour> coloursat(const Bytes& rom, std::int64_t offset)
     return colours;
 }
 
-Bytes noise(std::size_t size)
-{
-    Bytes rom(size);
-    for (std::size_t k = 0; k < size; ++k) {
-        rom[k] = static_cast<std::uint8_t>(k * 37 + 11);
-    }
-    return rom;
-}
-
 class Magpie : public ToolTest {
 protected:
     RunResult magpie(const std::vector<std::string>& arguments, const RunOptions& options = {}) const

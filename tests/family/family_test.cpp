@@ -280,15 +280,6 @@ void PrintTo(const OffsetCase& c, std::ostream* out) { *out << '"' << c.argument
 
 class OffsetArgument : public Family, public ::testing::WithParamInterface<OffsetCase> {};
 
-Bytes noise(std::size_t size)
-{
-    Bytes rom(size);
-    for (std::size_t k = 0; k < size; ++k) {
-        rom[k] = static_cast<std::uint8_t>(k * 37 + 11);
-    }
-    return rom;
-}
-
 TEST_P(OffsetArgument, IsAWholeNumberOrAnError)
 {
     const OffsetCase& c = GetParam();
