@@ -1,11 +1,9 @@
 #include "colourstreams.h"
 
-#include "console.h"
 #include "palette.h"
 #include "platform.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -13,7 +11,7 @@ constexpr std::size_t kLargestRecord = 4;
 
 } // namespace
 
-ColourRead readcolours(std::FILE* file, const std::string& name, std::int64_t start, std::size_t size,
+Outcome<Done, ColourProblem> readcolours(std::FILE* file, const std::string& name, std::int64_t start, std::size_t size,
                        const std::function<void(std::size_t, const std::uint8_t*)>& colour)
 {
     std::array<std::uint8_t, kLargestRecord> bytes{};
@@ -22,27 +20,19 @@ ColourRead readcolours(std::FILE* file, const std::string& name, std::int64_t st
         if (i > 0) {
             file = openfile(name.c_str(), "rb");
             if (file == nullptr) {
-                return ColourRead::unopenable;
+                return {ColourProblem::unopenable, {}};
             }
         }
         if (!seekto(file, position)) {
-            return ColourRead::unreadable;
+            return {ColourProblem::unreadable, {}};
         }
         for (std::size_t k = 0; k < size; ++k) {
             if (!getbyte(file, bytes[k])) {
-                return ColourRead::unreadable;
+                return {ColourProblem::unreadable, {}};
             }
         }
         colour(i, bytes.data());
     }
     // The stream of the colour after the last, as for every other colour.
-    return openfile(name.c_str(), "rb") != nullptr ? ColourRead::complete : ColourRead::unopenable;
-}
-
-void quitreading(ColourRead result, const std::string& text)
-{
-    if (result == ColourRead::unopenable) {
-        std::exit(EXIT_FAILURE);
-    }
-    quitprogram(text);
+    return {openfile(name.c_str(), "rb") != nullptr ? ColourProblem::none : ColourProblem::unopenable, {}};
 }

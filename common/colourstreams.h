@@ -4,14 +4,16 @@
 // closed before the process ends.
 #pragma once
 
+#include "outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 
-enum class ColourRead {
-    complete,
+enum class ColourProblem {
+    none,
     // A read failed with an error, or a stream could not be positioned.
     unreadable,
     // The file could not be opened again after a colour.
@@ -22,10 +24,5 @@ enum class ColourRead {
 // first through `file`, record i from start + size x i. A byte past the end
 // of the file reads as 0xFF. `colour(i, bytes)` runs after record i is read
 // and before the next one is.
-ColourRead readcolours(std::FILE* file, const std::string& name, std::int64_t start, std::size_t size,
+Outcome<Done, ColourProblem> readcolours(std::FILE* file, const std::string& name, std::int64_t start, std::size_t size,
                        const std::function<void(std::size_t, const std::uint8_t*)>& colour);
-
-// Ends the run after a read that did not complete: at once with status 1, no
-// message and no pause, when the file could not be opened again, as the tools
-// have always ended then; otherwise with `text` through quitprogram.
-[[noreturn]] void quitreading(ColourRead result, const std::string& text);

@@ -7,13 +7,17 @@
 #include <cstdlib>
 #include <utility>
 
+namespace {
+
 void printbanner(const ToolFrame& frame)
 {
-    std::printf("%s presents: %s %s %s\n", kMaker, frame.title, kVersion, kAttribution);
-    std::printf("go to %s for the latest updates\n", kWebAddress);
+    std::printf(kBannerTitle, kMaker, frame.title, kVersion, kAttribution);
+    std::printf(kBannerWebAddress, kWebAddress);
     std::fputs(std::string(static_cast<std::size_t>(frame.rulelength), '-').c_str(), stdout);
     std::fputs("\n\n", stdout);
 }
+
+} // namespace
 
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame)
 {
@@ -21,24 +25,24 @@ CommandLine startprogram(int argc, char** argv, const ToolFrame& frame)
     std::vector<std::string> arguments = expandarguments(argc, argv);
     const std::string first = arguments.size() > 1 ? arguments[1] : "";
     if (first == "--help" || first == "-h") {
-        for (const char* const* part = frame.help; *part != nullptr; ++part) {
+        for (const char* const* part = frame.helpparts; *part != nullptr; ++part) {
             std::fputs(*part, stdout);
         }
         return {std::move(arguments), CommandLine::Start::answered};
     }
     if (first == "--version") {
-        std::printf("%s (%s) %s\n%s\n", frame.program, frame.title, kVersion, kProduct);
+        std::printf(kVersionLines, frame.program, frame.title, kVersion, kProduct);
         return {std::move(arguments), CommandLine::Start::answered};
     }
     printbanner(frame);
-    const bool complete = arguments.size() > frame.arguments;
+    const bool complete = arguments.size() > frame.requiredarguments;
     return {std::move(arguments), complete ? CommandLine::Start::run : CommandLine::Start::incomplete};
 }
 
 int endatstart(const CommandLine& line, const ToolFrame& frame)
 {
     if (line.start == CommandLine::Start::incomplete) {
-        stopprogram(frame.usage);
+        stopwithnotice(frame.toofewarguments);
     }
     return finishrun();
 }
@@ -56,21 +60,20 @@ void printloading(const char* what)
 void printcolourtable(const Palette& palette)
 {
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        std::printf("RGB #%02i:  %i|%i|%i\n", static_cast<int>(i + 1), palette[i].red, palette[i].green,
-                    palette[i].blue);
+        std::printf(kColourTableLine, static_cast<int>(i + 1), palette[i].red, palette[i].green, palette[i].blue);
     }
 }
 
 int finishrun() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE; }
 
-void stopprogram(const std::string& text, const char* more)
+void stopwitherror(const std::string& message)
+{
+    stopwithnotice(kErrorStart + message + kTerminateLine);
+}
+
+void stopwithnotice(const std::string& text)
 {
     std::fputs(text.c_str(), stdout);
-    if (more != nullptr) {
-        std::fputs(more, stdout);
-    }
     pausekey();
     std::exit(EXIT_FAILURE);
 }
-
-void quitprogram(const std::string& text) { stopprogram(text, kTerminateLine); }

@@ -1,5 +1,6 @@
 // The console frame that the tools share: the start of a run with its banner
-// and argument test, the loading line, and the two stop sequences.
+// and argument test, the loading line, the colour table, and the two ways a
+// run stops early.
 #pragma once
 
 #include "palette.h"
@@ -9,16 +10,16 @@
 #include <vector>
 
 // What sets a tool's frame apart: its name and its banner's title and rule,
-// how many arguments it needs, with the usage text shown when fewer are
-// given, and the help that --help shows.
+// how many arguments it needs and the text shown when fewer are given, and
+// the help that --help shows.
 struct ToolFrame {
     const char* program;
     const char* title;
     int rulelength;
-    std::size_t arguments;
-    const char* usage;
+    std::size_t requiredarguments;
+    const char* toofewarguments;
     // The parts of the help, in order, the last one nullptr.
-    const char* const* help;
+    const char* const* helpparts;
 };
 
 struct CommandLine {
@@ -34,10 +35,6 @@ struct CommandLine {
     Start start;
 };
 
-// Prints "<maker> presents: <title> <version> <attribution>", the web address
-// line, a rule of hyphens and an empty line.
-void printbanner(const ToolFrame& frame);
-
 // The start of every run: readies the console and expands the command
 // line's wildcards. A first argument of --help or -h prints the help, one of
 // --version the program's name, product and version; otherwise the banner
@@ -45,8 +42,8 @@ void printbanner(const ToolFrame& frame);
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
 
 // Ends a run that does not get past its start: with status 0 after the help
-// or the version, through stopprogram with the usage text when arguments are
-// missing.
+// or the version, through stopwithnotice with the frame's text when
+// arguments are missing.
 int endatstart(const CommandLine& line, const ToolFrame& frame);
 
 // `what` ("Path to file found.\nLoading file"), a row of dots shown one by
@@ -61,7 +58,9 @@ int finishrun();
 // colour 0 up to "RGB #16:  ..." for colour 15.
 void printcolourtable(const Palette& palette);
 
-// Prints the texts, pauses for a key and ends the process with status 1.
-[[noreturn]] void stopprogram(const std::string& text, const char* more = nullptr);
-// Prints the text and the terminate line, pauses and ends with status 1.
-[[noreturn]] void quitprogram(const std::string& text);
+// Ends a run after an error: prints "ERROR. ", the message and the terminate
+// line, pauses for a key and ends the process with status 1.
+[[noreturn]] void stopwitherror(const std::string& message);
+// Ends a run that cannot go on, with no error and terminate line: prints the
+// text as it stands, pauses and ends with status 1.
+[[noreturn]] void stopwithnotice(const std::string& text);

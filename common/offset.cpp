@@ -2,7 +2,6 @@
 
 #include "texts.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -15,40 +14,46 @@ bool ishexmarker(char c) { return c == 'x' || c == 'h' || c == '$'; }
 
 // The number that all of `digits` spells in `base`; values beyond 64 bits
 // keep their sign.
-OffsetArgument convert(const std::string& digits, int base, bool hexadecimal)
+Outcome<OffsetArgument, OffsetProblem> convert(const std::string& digits, int base)
 {
     char* end = nullptr;
     const std::int64_t value = std::strtoll(digits.c_str(), &end, base);
-    const bool whole = end != digits.c_str() && *end == '\0';
-    return {whole, hexadecimal, value};
+    if (end == digits.c_str() || *end != '\0') {
+        return {OffsetProblem::malformed, {}};
+    }
+    const OffsetArgument offset{base == 16, value};
+    if (value < 0) {
+        return {OffsetProblem::negative, offset};
+    }
+    if (value > kLargestOffset) {
+        return {OffsetProblem::toolarge, offset};
+    }
+    return {OffsetProblem::none, offset};
 }
 
 } // namespace
 
-OffsetArgument parseoffset(const std::string& text)
+Outcome<OffsetArgument, OffsetProblem> parseoffset(const std::string& text)
 {
     if (text.empty() || !ishexmarker(text[0])) {
-        return convert(text, 10, false);
+        return convert(text, 10);
     }
     if (text.size() > kHexCharacters) {
-        return {false, true, 0};
+        return {OffsetProblem::malformed, {}};
     }
-    return convert(text.substr(1), 16, true);
+    return convert(text.substr(1), 16);
 }
 
-const char* reportoffset(const OffsetArgument& offset)
+const char* offsetmessage(OffsetProblem problem)
 {
-    if (!offset.wellformed) {
+    switch (problem) {
+    case OffsetProblem::malformed:
         return kOffsetMalformed;
-    }
-    if (offset.hexadecimal) {
-        std::fputs(kOffsetConverted, stdout);
-    }
-    if (offset.value < 0) {
+    case OffsetProblem::negative:
         return kOffsetNegative;
+    case OffsetProblem::toolarge:
+    case OffsetProblem::none:
+        break;
     }
-    if (offset.value > kLargestOffset) {
-        return kOffsetTooLarge;
-    }
-    return nullptr;
+    return kOffsetTooLarge;
 }

@@ -2,26 +2,33 @@
 // first byte of the ROM image, with no header handling.
 #pragma once
 
+#include "outcome.h"
+
 #include <cstdint>
 #include <string>
 
 inline constexpr std::int64_t kLargestOffset = 2147483647;
 
+enum class OffsetProblem {
+    none,
+    malformed, // the argument is not a number as a whole
+    negative,
+    toolarge, // above kLargestOffset
+};
+
 struct OffsetArgument {
-    // The whole argument is a number.
-    bool wellformed;
-    // Given in hexadecimal, after a lower-case x, h or $.
-    bool hexadecimal;
-    std::int64_t value;
+    // A well-formed number given in hexadecimal, after a lower-case x, h or
+    // $: the tools report its conversion, also when it is out of range.
+    bool hexadecimal = false;
+    std::int64_t value = 0;
 };
 
 // Decimal digits, or a lower-case x, h or $ and hexadecimal digits, of which
 // the first 20 characters count; leading white space, a sign and, after the
 // marker, a 0x are allowed. Anything else in the argument (0x7E00, 7E00,
-// X7E00, x, x7E00G1, an empty one) makes it malformed.
-OffsetArgument parseoffset(const std::string& text);
+// X7E00, x, x7E00G1, an empty one) makes it malformed. A position of a ROM
+// lies from 0 to kLargestOffset.
+Outcome<OffsetArgument, OffsetProblem> parseoffset(const std::string& text);
 
-// Prints "Offset-conversion done.\n" for a well-formed hexadecimal offset, as
-// the tools always have, and returns the message for an offset that is
-// malformed or no position of a ROM (0 to kLargestOffset), or nullptr.
-const char* reportoffset(const OffsetArgument& offset);
+// The message of an offset that is no position of a ROM.
+const char* offsetmessage(OffsetProblem problem);

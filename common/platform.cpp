@@ -10,17 +10,17 @@ bool closefile(std::FILE* file)
     return std::fclose(file) == 0 && flushed;
 }
 
-std::int64_t filesize(std::FILE* file)
+Outcome<std::int64_t> filesize(std::FILE* file)
 {
-    const std::int64_t size = recordedsize(file);
-    if (size < 0) {
-        return -1;
+    const Outcome<std::int64_t> size = recordedsize(file);
+    if (!size.ok()) {
+        return size;
     }
     // Files of /proc and /sys say 0 bytes and yet yield data.
-    const bool sizeholds = size != 0 || std::fgetc(file) == EOF;
+    const bool sizeholds = size.value != 0 || std::fgetc(file) == EOF;
     const bool readable = std::ferror(file) == 0;
     std::rewind(file);
-    return sizeholds && readable ? size : -1;
+    return {sizeholds && readable ? Unexplained::none : Unexplained::failed, size.value};
 }
 
 bool savefile(const char* name, const std::string& contents)
@@ -40,7 +40,7 @@ bool getbyte(std::FILE* file, std::uint8_t& byte)
     return c != EOF || std::ferror(file) == 0;
 }
 
-FileContents readwholefile(const std::string& name, std::size_t limit)
+Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::size_t limit)
 {
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::u8path(name), error)) {
@@ -50,14 +50,14 @@ FileContents readwholefile(const std::string& name, std::size_t limit)
     if (file == nullptr) {
         return {errno == ENOENT ? FileProblem::missing : FileProblem::unreadable, {}};
     }
-    FileContents contents{FileProblem::none, {}};
+    Outcome<std::string, FileProblem> contents;
     char chunk[4096];
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        if (contents.bytes.size() + got > limit) {
+        if (contents.value.size() + got > limit) {
             contents.problem = FileProblem::toolarge;
             break;
         }
-        contents.bytes.append(chunk, got);
+        contents.value.append(chunk, got);
     }
     if (std::ferror(file) != 0) {
         contents.problem = FileProblem::unreadable;

@@ -3,6 +3,8 @@
 // line, and file access with 64-bit positions.
 #pragma once
 
+#include "outcome.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -32,14 +34,15 @@ std::FILE* openfile(const char* name, const char* mode);
 // the stream cannot be positioned.
 bool seekto(std::FILE* file, std::int64_t offset);
 
-// The size of the regular file behind the stream; -1 for anything else (a
-// pipe, a device), for a file that says 0 bytes and yet holds data, and when
-// the size cannot be told. Leaves the stream at the start of the file.
-std::int64_t filesize(std::FILE* file);
+// The size of the regular file behind the stream; a failure for anything
+// else (a pipe, a device), for a file that says 0 bytes and yet holds data,
+// and when the size cannot be told. Leaves the stream at the start of the
+// file.
+Outcome<std::int64_t> filesize(std::FILE* file);
 
 // The size that the file system records for the regular file behind the
-// stream; -1 for anything else.
-std::int64_t recordedsize(std::FILE* file);
+// stream; a failure for anything else.
+Outcome<std::int64_t> recordedsize(std::FILE* file);
 
 // Cuts or extends the file behind the stream to `size` bytes; false when
 // that fails.
@@ -63,13 +66,8 @@ enum class FileProblem {
     toolarge,
 };
 
-struct FileContents {
-    FileProblem problem;
-    std::string bytes;
-};
-
 // The whole file `name`, if it is at most `limit` bytes long.
-FileContents readwholefile(const std::string& name, std::size_t limit);
+Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::size_t limit);
 
 // Flushes and closes a stream that was written to; false when either fails.
 // The flush comes first, as not every runtime's fclose reports a failed one.

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "texts.h"
+
 #include <cerrno>
 #include <csignal>
 #include <glob.h>
@@ -10,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr char kPausePrompt[] = "Press any key to end the program . . . ";
 
 bool haswildcard(const std::string& argument) { return argument.find_first_of("*?") != std::string::npos; }
 
@@ -111,11 +111,13 @@ void pausekey()
 
 bool seekto(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
-std::int64_t recordedsize(std::FILE* file)
+Outcome<std::int64_t> recordedsize(std::FILE* file)
 {
     struct stat status {};
-    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) ? static_cast<std::int64_t>(status.st_size)
-                                                                        : -1;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {Unexplained::failed, 0};
+    }
+    return {Unexplained::none, static_cast<std::int64_t>(status.st_size)};
 }
 
 bool resizefile(std::FILE* file, std::int64_t size)

@@ -66,12 +66,13 @@ std::FILE* openfile(const char* name, const char* mode) { return std::fopen(name
 
 bool seekto(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
 
-std::int64_t recordedsize(std::FILE* file)
+Outcome<std::int64_t> recordedsize(std::FILE* file)
 {
     struct _stati64 status {};
-    return _fstati64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG
-               ? static_cast<std::int64_t>(status.st_size)
-               : -1;
+    if (_fstati64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return {Unexplained::failed, 0};
+    }
+    return {Unexplained::none, static_cast<std::int64_t>(status.st_size)};
 }
 
 bool resizefile(std::FILE* file, std::int64_t size)

@@ -1,28 +1,22 @@
-// Texts that more than one tool prints or writes.
+// The texts that more than one tool prints or writes. Each tool's own texts
+// are in the texts.h of its folder. A text with % fields is a printf format,
+// filled in by textf or printed by printf.
 #pragma once
 
 #include "version.h"
+
+#include <string>
 
 inline constexpr char kMaker[] = "Quillmere";
 inline constexpr char kAttribution[] = "(c) 2026 the Quillmere palette tools developers";
 inline constexpr char kWebAddress[] = "www.quillmere.example";
 
-inline constexpr char kTerminateLine[] = "\n\nProgram will terminate now . . .\n";
-
-inline constexpr char kRomFound[] = "Path to file found.\nLoading file";
-inline constexpr char kLoadingDone[] = "\nFile loading done.\n";
-inline constexpr int kLoadingDots = 22;
-inline constexpr char kReadingRawColours[] = "Reading raw-colors...\n";
-inline constexpr char kWrittenSuccessfully[] = "...\n\nPalettefile written successfully^^\n\n";
-
-inline constexpr char kOffsetConverted[] = "Offset-conversion done.\n";
-inline constexpr char kOffsetMalformed[] =
-    "ERROR. The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
-    "and hexadecimal digits (x7E00, h7e00, $7E00).";
-inline constexpr char kOffsetNegative[] = "ERROR. The offset lies before the start of the rom.";
-inline constexpr char kOffsetTooLarge[] =
-    "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
-inline constexpr char kRomUnreadable[] = "ERROR. The rom couldn't be read.";
+// The start of a run: the banner (maker, title, version, attribution; the web
+// address; a rule of hyphens as long as the tool's frame says), or what
+// --version prints (program, title, version; product).
+inline constexpr char kBannerTitle[] = "%s presents: %s %s %s\n";
+inline constexpr char kBannerWebAddress[] = "go to %s for the latest updates\n";
+inline constexpr char kVersionLines[] = "%s (%s) %s\n%s\n";
 
 // The parts of the tools' help that several share.
 inline constexpr char kOffsetHelp[] =
@@ -33,3 +27,58 @@ inline constexpr char kHelpEnd[] =
     "standard input is a terminal).\n"
     "Options, as the first argument: -h, --help (this text), --version. A file named like an\n"
     "option is given as ./--help.\n";
+
+// The progress of magpie's and weaver's runs.
+inline constexpr char kRomFound[] = "Path to file found.\nLoading file";
+inline constexpr char kLoadingDone[] = "\nFile loading done.\n";
+inline constexpr int kLoadingDots = 22;
+inline constexpr char kOffsetConverted[] = "Offset-conversion done.\n";
+inline constexpr char kReadingRawColours[] = "Reading raw-colors...\n";
+inline constexpr char kColourTableLine[] = "RGB #%02i:  %i|%i|%i\n";
+inline constexpr char kWrittenSuccessfully[] = "...\n\nPalettefile written successfully^^\n\n";
+
+// The end of a run after an error: "ERROR. ", the message, the terminate
+// line; then, as after any other stop, the pause's prompt.
+inline constexpr char kErrorStart[] = "ERROR. ";
+inline constexpr char kTerminateLine[] = "\n\nProgram will terminate now . . .\n";
+inline constexpr char kPausePrompt[] = "Press any key to end the program . . . ";
+
+// -- messages --
+inline constexpr char kOffsetMalformed[] =
+    "The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
+    "and hexadecimal digits (x7E00, h7e00, $7E00).";
+inline constexpr char kOffsetNegative[] = "The offset lies before the start of the rom.";
+inline constexpr char kOffsetTooLarge[] =
+    "The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
+inline constexpr char kRomUnreadable[] = "The rom couldn't be read.";
+// A TPL file (its name first) that weaver or lyrebird cannot take.
+inline constexpr char kTplNoMagic[] = "%s is no TPL palette file: it doesn't start with \"TPL\".";
+inline constexpr char kTplUnknownFormat[] =
+    "%s holds its colours in an unknown format: byte 3 is %d, where TPL files have 0 (RGB triplets) or 2 "
+    "(SNES colour words).";
+// The colours needed, their form ("RGB triplets", "SNES colour words"), the
+// bytes they take and the file's size.
+inline constexpr char kTplTooShort[] = "%s is too short for %lld colours: as %s they take %lld bytes, and it has %lld.";
+inline constexpr char kTplRgbForm[] = "RGB triplets";
+inline constexpr char kTplWordsForm[] = "SNES colour words";
+// -- end of messages --
+
+// The note that fills palette.tpl after its colours, the web address at both
+// %s: ISO-8859-1 text with no control characters.
+inline constexpr char kTplNote[] =
+    "This palette was extracted automatically by Tintpicker, the palette extractor of the Quillmere palette "
+    "tools for SNES roms. Edit it with your tile editor and put it back into the rom with Tintsetter. The "
+    "program is free software and may be passed on freely, as long as it stays unchanged. Updates and the "
+    "latest version can be found at %s. - Diese Palette wurde von Tintpicker, dem Paletten-Extraktor der "
+    "Quillmere-Palettenwerkzeuge f\xFC"
+    "r SNES-Roms, automatisch ausgelesen. Bearbeite sie mit deinem Tile-Editor und schreibe sie mit "
+    "Tintsetter zur\xFC"
+    "ck in das Rom. Das Programm ist freie Software und darf frei weitergegeben werden, solange es "
+    "unver\xE4"
+    "ndert bleibt. Aktualisierungen und die neueste Version gibt es unter %s.";
+
+// A printf format filled in, as a string.
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+std::string textf(const char* format, ...);

@@ -10,30 +10,11 @@ namespace {
 constexpr char kMagic[] = "TPL";
 constexpr char kRgbFormat = 0x00;
 
-std::string makenote()
-{
-    return std::string("This palette was extracted automatically by Tintpicker, the palette extractor of "
-                       "the Quillmere palette tools for SNES roms. Edit it with your tile editor and put "
-                       "it back into the rom with Tintsetter. The program is free software and may be "
-                       "passed on freely, as long as it stays unchanged. Updates and the latest version "
-                       "can be found at ") +
-           kWebAddress +
-           ". - Diese Palette wurde von Tintpicker, dem Paletten-Extraktor der "
-           "Quillmere-Palettenwerkzeuge f\xFC"
-           "r SNES-Roms, automatisch ausgelesen. Bearbeite sie mit "
-           "deinem Tile-Editor und schreibe sie mit Tintsetter zur\xFC"
-           "ck in das Rom. Das Programm "
-           "ist freie Software und darf frei weitergegeben werden, solange es unver\xE4"
-           "ndert "
-           "bleibt. Aktualisierungen und die neueste Version gibt es unter " +
-           kWebAddress + ".";
-}
-
 } // namespace
 
 const std::string& tplnote()
 {
-    static const std::string note = makenote();
+    static const std::string note = textf(kTplNote, kWebAddress, kWebAddress);
     return note;
 }
 
@@ -49,58 +30,55 @@ std::string tplcontents(const Palette& palette)
     return bytes + tplnote().substr(0, kTplFiller);
 }
 
-TplLayout tpllayout(const std::uint8_t* start, std::size_t available, std::int64_t size)
+Outcome<TplLayout, TplProblem> tpllayout(const std::uint8_t* start, std::size_t available, std::int64_t size,
+                                         std::int64_t needed)
 {
-    TplLayout layout{TplLayout::Problem::none, -1, TplFormat::rgb, 0, size};
+    TplLayout layout;
+    layout.size = size;
     if (available < 3 || std::memcmp(start, kMagic, 3) != 0) {
-        layout.problem = TplLayout::Problem::nomagic;
-        return layout;
+        return {TplProblem::nomagic, layout};
     }
-    if (available < 4) {
-        return layout;
+    if (available == 4) {
+        layout.formatbyte = start[3];
+        if (layout.formatbyte != static_cast<int>(TplFormat::rgb) &&
+            layout.formatbyte != static_cast<int>(TplFormat::words)) {
+            return {TplProblem::unknownformat, layout};
+        }
+        layout.format = static_cast<TplFormat>(layout.formatbyte);
+        layout.colours = (size - kTplColoursStart) / static_cast<std::int64_t>(tplcoloursize(layout.format));
     }
-    layout.formatbyte = start[3];
-    if (layout.formatbyte != static_cast<int>(TplFormat::rgb) &&
-        layout.formatbyte != static_cast<int>(TplFormat::words)) {
-        layout.problem = TplLayout::Problem::unknownformat;
-        return layout;
-    }
-    layout.format = static_cast<TplFormat>(layout.formatbyte);
-    layout.colours = (size - kTplColoursStart) / static_cast<std::int64_t>(tplcoloursize(layout.format));
-    return layout;
+    return {layout.colours >= needed ? TplProblem::none : TplProblem::tooshort, layout};
 }
 
-std::optional<TplLayout> readtpllayout(std::FILE* file)
+Outcome<TplLayout, TplProblem> readtpllayout(std::FILE* file, std::int64_t needed)
 {
-    const std::int64_t size = filesize(file);
-    if (size < 0) {
-        return std::nullopt;
+    const Outcome<std::int64_t> size = filesize(file);
+    if (!size.ok()) {
+        return {TplProblem::unreadable, {}};
     }
     std::uint8_t start[kTplColoursStart] = {};
     const std::size_t available = std::fread(start, 1, sizeof start, file);
     if (std::ferror(file) != 0) {
-        return std::nullopt;
+        return {TplProblem::unreadable, {}};
     }
-    return tpllayout(start, available, size);
+    return tpllayout(start, available, size.value, needed);
 }
 
-std::string tplproblem(const TplLayout& layout, const std::string& name, std::int64_t needed)
+std::string tplmessage(const Outcome<TplLayout, TplProblem>& layout, const std::string& name, std::int64_t needed)
 {
     switch (layout.problem) {
-    case TplLayout::Problem::nomagic:
-        return name + " is no TPL palette file: it doesn't start with \"TPL\"";
-    case TplLayout::Problem::unknownformat:
-        return name + " holds its colours in an unknown format: byte 3 is " + std::to_string(layout.formatbyte) +
-               ", where TPL files have 0 (RGB triplets) or 2 (SNES colour words)";
-    case TplLayout::Problem::none:
+    case TplProblem::nomagic:
+        return textf(kTplNoMagic, name.c_str());
+    case TplProblem::unknownformat:
+        return textf(kTplUnknownFormat, name.c_str(), layout.value.formatbyte);
+    case TplProblem::tooshort:
         break;
-    }
-    if (layout.colours >= needed) {
+    case TplProblem::none:
+    case TplProblem::unreadable:
         return "";
     }
-    const bool rgb = layout.format == TplFormat::rgb;
-    const std::int64_t bytes = kTplColoursStart + needed * static_cast<std::int64_t>(tplcoloursize(layout.format));
-    return name + " is too short for " + std::to_string(needed) + " colours: as " +
-           (rgb ? "RGB triplets" : "SNES colour words") + " they take " + std::to_string(bytes) +
-           " bytes, and it has " + std::to_string(layout.size);
+    const bool rgb = layout.value.format == TplFormat::rgb;
+    const std::int64_t bytes = kTplColoursStart + needed * static_cast<std::int64_t>(tplcoloursize(layout.value.format));
+    return textf(kTplTooShort, name.c_str(), static_cast<long long>(needed), rgb ? kTplRgbForm : kTplWordsForm,
+                 static_cast<long long>(bytes), static_cast<long long>(layout.value.size));
 }

@@ -8,22 +8,20 @@
 #pragma once
 
 #include "colour.h"
+#include "outcome.h"
 #include "palette.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 inline constexpr char kTplName[] = "palette.tpl";
 inline constexpr std::int64_t kTplColoursStart = 4;
 inline constexpr std::size_t kTplRgbSize = 3;
 inline constexpr std::size_t kTplFiller = 720;
-inline constexpr std::size_t kTplFileSize = kTplColoursStart + 256 * kTplRgbSize;
 
-// The note whose first kTplFiller bytes fill the file: ISO-8859-1 text with no
-// control characters.
+// The note whose first kTplFiller bytes fill the file.
 const std::string& tplnote();
 
 // The 772 bytes of the palette's TPL file.
@@ -44,28 +42,31 @@ constexpr Rgb tplcolour(TplFormat format, const std::uint8_t* bytes)
                                     : decode(ColourWord::frombytes(bytes[0], bytes[1]));
 }
 
-// What a TPL file's first four bytes and its size tell of it.
-struct TplLayout {
-    enum class Problem {
-        none,
-        nomagic,       // it does not start with "TPL"
-        unknownformat, // byte 3 is no format of the table above
-    };
-    Problem problem;
-    int formatbyte;
-    TplFormat format;
-    // The whole colours from byte 4 on.
-    std::int64_t colours;
-    std::int64_t size;
+enum class TplProblem {
+    none,
+    unreadable,    // a read failed, or the file's size cannot be told
+    nomagic,       // it does not start with "TPL"
+    unknownformat, // byte 3 is no format of the table above
+    tooshort,      // it holds fewer colours than needed
 };
 
-// From the file's first `available` (at most 4) bytes and its size.
-TplLayout tpllayout(const std::uint8_t* start, std::size_t available, std::int64_t size);
+// What a TPL file's first four bytes and its size tell of it.
+struct TplLayout {
+    int formatbyte = -1;
+    TplFormat format = TplFormat::rgb;
+    // The whole colours from byte 4 on.
+    std::int64_t colours = 0;
+    std::int64_t size = 0;
+};
 
-// The layout of the file behind `file`, which is left at byte 4; nothing
-// when it cannot be read or its size cannot be told.
-std::optional<TplLayout> readtpllayout(std::FILE* file);
+// From the file's first `available` (at most 4) bytes and its size, for a
+// file that must hold at least `needed` colours.
+Outcome<TplLayout, TplProblem> tpllayout(const std::uint8_t* start, std::size_t available, std::int64_t size,
+                                         std::int64_t needed);
 
-// What is wrong with the TPL file `name` as one that holds at least `needed`
-// colours, in a few words ("palette.tpl is too short ..."), or an empty text.
-std::string tplproblem(const TplLayout& layout, const std::string& name, std::int64_t needed);
+// The layout of the file behind `file`, which is left at byte 4.
+Outcome<TplLayout, TplProblem> readtpllayout(std::FILE* file, std::int64_t needed);
+
+// The message of a TPL file `name` that tpllayout refused; `unreadable` has
+// no text here, as each tool tells a failed read in its own words.
+std::string tplmessage(const Outcome<TplLayout, TplProblem>& layout, const std::string& name, std::int64_t needed);

@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include "littleendian.h"
 #include "tplfile.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -95,169 +98,175 @@ std::optional<Rgb> colourline(const std::string& line, bool allowrest)
     return Rgb{channels[0], channels[1], channels[2]};
 }
 
-std::string nocolour(const std::string& name, std::size_t number, const std::string& line)
+using Read = Outcome<PaletteFile, ReadProblem>;
+
+Read refused(ReadProblem problem, PaletteFile file = {}) { return {problem, std::move(file)}; }
+
+Read accepted(FileKind kind)
 {
-    return name + ", line " + std::to_string(number) + ": \"" + line +
-           "\" is no colour: a colour line holds three numbers from 0 to 255";
+    PaletteFile file;
+    file.kind = kind;
+    return {ReadProblem::none, file};
 }
 
-PaletteRead readgimp(const std::string& bytes, const std::string& name)
+Read refusedline(ReadProblem problem, std::size_t line, const std::string& text)
+{
+    PaletteFile file;
+    file.line = line;
+    file.linetext = text;
+    return {problem, file};
+}
+
+Read refusednumbers(ReadProblem problem, std::int64_t found, std::int64_t needed)
+{
+    PaletteFile file;
+    file.found = found;
+    file.needed = needed;
+    return {problem, file};
+}
+
+Read readgimp(const std::string& bytes)
 {
     const std::vector<std::string> lines = textlines(bytes);
     if (lines.empty() || lines[0] != kGimpMagic) {
-        return {"", {}, name + " is no GIMP palette: it doesn't start with the line \"GIMP Palette\""};
+        return refused(ReadProblem::notgimp);
     }
-    PaletteRead read{"GIMP palette", {}, ""};
+    Read read = accepted(FileKind::gimp);
+    std::vector<Rgb>& colours = read.value.colours;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::string& line = lines[k];
-        const bool heading = read.colours.empty() && (startswith(line, "Name:") || startswith(line, "Columns:"));
+        const bool heading = colours.empty() && (startswith(line, "Name:") || startswith(line, "Columns:"));
         if (line.empty() || line[0] == '#' || heading) {
             continue;
         }
         const std::optional<Rgb> colour = colourline(line, true);
         if (!colour) {
-            read.problem = nocolour(name, k + 1, line);
-            return read;
+            return refusedline(ReadProblem::nocolour, k + 1, line);
         }
-        read.colours.push_back(*colour);
+        colours.push_back(*colour);
     }
     return read;
 }
 
-PaletteRead readjasc(const std::string& bytes, const std::string& name)
+Read readjasc(const std::string& bytes)
 {
     const std::vector<std::string> lines = textlines(bytes);
-    PaletteRead read{"JASC-PAL palette", {}, ""};
     const std::string& countline = lines.size() > 2 ? lines[2] : "";
     char* end = nullptr;
     const long count = std::strtol(countline.c_str(), &end, 10);
     if (countline.empty() || *end != '\0' || count < 0 || !std::isdigit(static_cast<unsigned char>(countline[0]))) {
-        read.problem = name + ", line 3: \"" + countline + "\" is no number of colours";
-        return read;
+        return refusedline(ReadProblem::nocount, 3, countline);
     }
+    Read read = accepted(FileKind::jasc);
     for (long k = 0; k < count; ++k) {
         const std::size_t index = 3 + static_cast<std::size_t>(k);
         if (index >= lines.size()) {
-            read.problem = name + " ends after " + std::to_string(k) + " of its " + std::to_string(count) + " colours";
-            return read;
+            return refusednumbers(ReadProblem::fewerlines, k, count);
         }
         const std::optional<Rgb> colour = colourline(lines[index], false);
         if (!colour) {
-            read.problem = nocolour(name, index + 1, lines[index]);
-            return read;
+            return refusedline(ReadProblem::nocolour, index + 1, lines[index]);
         }
-        read.colours.push_back(*colour);
+        read.value.colours.push_back(*colour);
     }
     return read;
 }
 
-std::uint32_t little(const std::string& bytes, std::size_t at, int width)
+Read readriff(const std::string& bytes)
 {
-    std::uint32_t value = 0;
-    for (int k = width - 1; k >= 0; --k) {
-        value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(k)]);
-    }
-    return value;
-}
-
-PaletteRead readriff(const std::string& bytes, const std::string& name)
-{
-    PaletteRead read{"RIFF palette", {}, ""};
     if (bytes.size() < 12 || bytes.compare(8, 4, kRiffForm) != 0) {
-        read.problem = name + " is no RIFF palette: its form is not \"PAL \"";
-        return read;
+        return refused(ReadProblem::notriffform);
     }
     // The chunks after the form type, each an identifier, a 32-bit size and
     // its data, padded to an even length.
     std::size_t at = 12;
     while (at + 8 <= bytes.size() && bytes.compare(at, 4, kRiffData) != 0) {
-        const std::uint64_t size = little(bytes, at + 4, 4);
+        const std::uint64_t size = getlittle(bytes, at + 4, 4);
         at += 8 + static_cast<std::size_t>(std::min<std::uint64_t>(size + (size & 1), bytes.size()));
     }
     if (at + 12 > bytes.size()) {
-        read.problem = name + " holds no palette: it has no \"data\" chunk";
-        return read;
+        return refused(ReadProblem::nodatachunk);
     }
-    const std::uint32_t version = little(bytes, at + 8, 2);
-    const std::size_t count = little(bytes, at + 10, 2);
+    const std::uint32_t version = getlittle(bytes, at + 8, 2);
+    const std::size_t count = getlittle(bytes, at + 10, 2);
     if (version != kRiffVersion) {
-        read.problem = name + " has the version " + std::to_string(version) + ", where RIFF palettes have 768 (0x0300)";
-        return read;
+        return refusednumbers(ReadProblem::riffversion, version, kRiffVersion);
     }
     const std::size_t first = at + 12;
     if (first + kRiffColourSize * count > bytes.size()) {
-        read.problem = name + " is cut short: its " + std::to_string(count) + " colours take " +
-                       std::to_string(first + kRiffColourSize * count) + " bytes, and it has " +
-                       std::to_string(bytes.size());
-        return read;
+        // The count, the bytes its colours take, and the file's size.
+        PaletteFile file;
+        file.line = count;
+        file.needed = static_cast<std::int64_t>(first + kRiffColourSize * count);
+        file.found = static_cast<std::int64_t>(bytes.size());
+        return refused(ReadProblem::riffcutshort, file);
     }
+    Read read = accepted(FileKind::riff);
     for (std::size_t i = 0; i < count; ++i) {
         const auto* colour = reinterpret_cast<const std::uint8_t*>(bytes.data() + first + kRiffColourSize * i);
-        read.colours.push_back({colour[0], colour[1], colour[2]});
+        read.value.colours.push_back({colour[0], colour[1], colour[2]});
     }
     return read;
 }
 
-PaletteRead readpal(const std::string& bytes, const std::string& name)
+Read readpal(const std::string& bytes)
 {
     if (startswith(bytes, kRiffMagic)) {
-        return readriff(bytes, name);
+        return readriff(bytes);
     }
     const std::vector<std::string> lines = textlines(bytes);
     if (lines.size() < 2 || lines[0] != kJascMagic || lines[1] != kJascVersion) {
-        return {"",
-                {},
-                name + " is no JASC-PAL or RIFF palette: it starts neither with the lines \"JASC-PAL\" and "
-                       "\"0100\" nor with \"RIFF\""};
+        return refused(ReadProblem::notpal);
     }
-    return readjasc(bytes, name);
+    return readjasc(bytes);
 }
 
-PaletteRead readact(const std::string& bytes, const std::string& name)
+Read readact(const std::string& bytes)
 {
-    PaletteRead read{"Adobe Color Table", {}, ""};
     if (bytes.size() != kActSize && bytes.size() != kActCountedSize) {
-        read.problem = name + " is no Adobe Color Table: it has " + std::to_string(bytes.size()) +
-                       " bytes, where a table has 768 or 772";
-        return read;
+        return refusednumbers(ReadProblem::actsize, static_cast<std::int64_t>(bytes.size()), kActSize);
     }
     std::size_t count = kActColours;
     if (bytes.size() == kActCountedSize) {
         count = static_cast<std::uint8_t>(bytes[kActSize]) << 8 | static_cast<std::uint8_t>(bytes[kActSize + 1]);
         if (count < 1 || count > kActColours) {
-            read.problem = name + " counts " + std::to_string(count) + " colours, where a table holds 1 to 256";
-            return read;
+            return refusednumbers(ReadProblem::actcount, static_cast<std::int64_t>(count), kActColours);
         }
     }
+    Read read = accepted(FileKind::act);
     for (std::size_t i = 0; i < count; ++i) {
         const auto* triplet = reinterpret_cast<const std::uint8_t*>(bytes.data() + 3 * i);
-        read.colours.push_back({triplet[0], triplet[1], triplet[2]});
+        read.value.colours.push_back({triplet[0], triplet[1], triplet[2]});
     }
     return read;
 }
 
-PaletteRead readwords(const std::string& bytes)
+Read readwords(const std::string& bytes)
 {
-    PaletteRead read{"SNES colour words", {}, ""};
+    Read read = accepted(FileKind::words);
     for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        read.colours.push_back(decode(
+        read.value.colours.push_back(decode(
             ColourWord::frombytes(static_cast<std::uint8_t>(bytes[at]), static_cast<std::uint8_t>(bytes[at + 1]))));
     }
     return read;
 }
 
-PaletteRead readtpl(const std::string& bytes, const std::string& name)
+Read readtpl(const std::string& bytes)
 {
     const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const TplLayout layout = tpllayout(start, std::min<std::size_t>(bytes.size(), kTplColoursStart),
-                                       static_cast<std::int64_t>(bytes.size()));
-    PaletteRead read{layout.format == TplFormat::rgb ? "TileLayerPro-Palettefile of RGB triplets"
-                                                     : "TileLayerPro-Palettefile of SNES colour words",
-                     {},
-                     tplproblem(layout, name, 0)};
-    const std::size_t size = tplcoloursize(layout.format);
-    for (std::int64_t i = 0; read.problem.empty() && i < layout.colours; ++i) {
-        read.colours.push_back(tplcolour(layout.format, start + kTplColoursStart + size * static_cast<std::size_t>(i)));
+    const Outcome<TplLayout, TplProblem> layout = tpllayout(
+        start, std::min<std::size_t>(bytes.size(), kTplColoursStart), static_cast<std::int64_t>(bytes.size()), 0);
+    if (layout.problem == TplProblem::nomagic) {
+        return refused(ReadProblem::tplnomagic);
+    }
+    if (!layout.ok()) {
+        return refusednumbers(ReadProblem::tplformat, layout.value.formatbyte, 0);
+    }
+    const TplFormat format = layout.value.format;
+    Read read = accepted(format == TplFormat::rgb ? FileKind::tplrgb : FileKind::tplwords);
+    const std::size_t size = tplcoloursize(format);
+    for (std::int64_t i = 0; i < layout.value.colours; ++i) {
+        read.value.colours.push_back(tplcolour(format, start + kTplColoursStart + size * static_cast<std::size_t>(i)));
     }
     return read;
 }
@@ -306,23 +315,6 @@ std::string writeact(const Palette& palette)
     return bytes;
 }
 
-std::string writewords(const Palette& palette)
-{
-    std::string bytes;
-    for (const ColourWord word : encode(palette)) {
-        bytes += static_cast<char>(word.low());
-        bytes += static_cast<char>(word.high());
-    }
-    return bytes;
-}
-
-void putlittle(std::string& bytes, std::uint32_t value, int width)
-{
-    for (int k = 0; k < width; ++k) {
-        bytes += static_cast<char>(value >> (8 * k));
-    }
-}
-
 // palette.bmp as kestrel reads it: 8 x 2 pixels, 24 bits, no compression;
 // the rows are stored bottom-up, so colours 8-15 come first.
 std::string writebitmap(const Palette& palette)
@@ -357,14 +349,11 @@ std::string writebitmap(const Palette& palette)
 
 } // namespace
 
-std::optional<PaletteFormat> formatofname(const std::string& name)
+Outcome<PaletteFormat> formatofname(const std::string& name)
 {
     const std::string file = basename(name);
     const std::size_t dot = file.rfind('.');
-    if (dot == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::string extension = lowercase(file.substr(dot));
+    const std::string extension = dot == std::string::npos ? "" : lowercase(file.substr(dot));
     const struct {
         const char* extension;
         PaletteFormat format;
@@ -372,48 +361,28 @@ std::optional<PaletteFormat> formatofname(const std::string& name)
                  {".act", PaletteFormat::act}, {".bin", PaletteFormat::bin}, {".bmp", PaletteFormat::bmp}};
     for (const auto& k : known) {
         if (extension == k.extension) {
-            return k.format;
+            return {Unexplained::none, k.format};
         }
     }
-    return std::nullopt;
+    return {Unexplained::failed, {}};
 }
 
-const char* formatname(PaletteFormat format)
+Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::string& bytes)
 {
     switch (format) {
     case PaletteFormat::tpl:
-        return "TileLayerPro-Palettefile";
+        return readtpl(bytes);
     case PaletteFormat::gpl:
-        return "GIMP palette";
+        return readgimp(bytes);
     case PaletteFormat::pal:
-        return "JASC-PAL palette";
+        return readpal(bytes);
     case PaletteFormat::act:
-        return "Adobe Color Table";
+        return readact(bytes);
     case PaletteFormat::bin:
-        return "SNES colour words";
     case PaletteFormat::bmp:
         break;
     }
-    return "24-bit bitmap for kestrel";
-}
-
-PaletteRead readpalette(PaletteFormat format, const std::string& bytes, const std::string& name)
-{
-    switch (format) {
-    case PaletteFormat::tpl:
-        return readtpl(bytes, name);
-    case PaletteFormat::gpl:
-        return readgimp(bytes, name);
-    case PaletteFormat::pal:
-        return readpal(bytes, name);
-    case PaletteFormat::act:
-        return readact(bytes, name);
-    case PaletteFormat::bin:
-        return readwords(bytes);
-    case PaletteFormat::bmp:
-        break;
-    }
-    return {"", {}, name + " is a bitmap, which lyrebird only writes"};
+    return readwords(bytes);
 }
 
 std::string writepalette(PaletteFormat format, const Palette& palette, const std::string& name)
@@ -428,7 +397,7 @@ std::string writepalette(PaletteFormat format, const Palette& palette, const std
     case PaletteFormat::act:
         return writeact(palette);
     case PaletteFormat::bin:
-        return writewords(palette);
+        return wordbytes(encode(palette));
     case PaletteFormat::bmp:
         break;
     }

@@ -16,9 +16,10 @@
 //   .bmp  written only: an 8 x 2 24-bit palette.bmp for kestrel
 #pragma once
 
+#include "outcome.h"
 #include "palette.h"
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,29 +32,53 @@ enum class PaletteFormat {
     bmp,
 };
 
-// The format of a file name's extension.
-std::optional<PaletteFormat> formatofname(const std::string& name);
+// The format of a file name's extension; a failure for a name without one
+// of the table above.
+Outcome<PaletteFormat> formatofname(const std::string& name);
 
-constexpr bool readable(PaletteFormat format) { return format != PaletteFormat::bmp; }
-
-// What the format is called in the messages.
-const char* formatname(PaletteFormat format);
-
-// The extensions that are read and written, for the messages.
-inline constexpr char kKnownExtensions[] = ".tpl, .gpl, .pal, .act and .bin; .bmp is written only";
-
-struct PaletteRead {
-    // What the file turned out to be ("JASC-PAL palette").
-    std::string kind;
-    std::vector<Rgb> colours;
-    // What is wrong with it, in a few words after its name; empty when the
-    // file was read.
-    std::string problem;
+// What a file that was read turned out to be.
+enum class FileKind {
+    tplrgb,
+    tplwords,
+    gimp,
+    jasc,
+    riff,
+    act,
+    words,
 };
 
-// The colours of a file of the format, held in `bytes`; `name` is the file's
-// name for the messages.
-PaletteRead readpalette(PaletteFormat format, const std::string& bytes, const std::string& name);
+enum class ReadProblem {
+    none,
+    notgimp,        // no "GIMP Palette" line first
+    nocolour,       // a line of a GIMP or JASC palette that is no colour
+    nocount,        // a JASC palette's line 3 is no number of colours
+    fewerlines,     // a JASC palette ends before its count of colours
+    notpal,         // a .pal that is neither JASC-PAL nor RIFF
+    notriffform,    // a RIFF file whose form is not "PAL "
+    nodatachunk,    // a RIFF palette without a "data" chunk
+    riffversion,    // a RIFF palette's version is not 0x0300
+    riffcutshort,   // a RIFF palette's colours reach past its end
+    actsize,        // an Adobe Color Table of neither 768 nor 772 bytes
+    actcount,       // an Adobe Color Table that counts 0 or over 256 colours
+    tplnomagic,     // a .tpl that does not start with "TPL"
+    tplformat,      // a .tpl whose format byte is neither 0 nor 2
+};
+
+struct PaletteFile {
+    FileKind kind = FileKind::words;
+    std::vector<Rgb> colours;
+    // Of a file that was refused, what its message shows: the line (number
+    // and text), or the numbers that disagree (a count, a size or a version
+    // as found, and what it needed).
+    std::size_t line = 0;
+    std::string linetext;
+    std::int64_t found = 0;
+    std::int64_t needed = 0;
+};
+
+// The colours of a file of the format, held in `bytes`. Any format but .bmp,
+// which is written only.
+Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::string& bytes);
 
 // The bytes of a file of the format that holds the palette; `name` is the
 // file's name, of which GIMP palettes keep the base.

@@ -2,6 +2,7 @@
 // today's editors and emulators, and into a palette.bmp for kestrel.
 #include "console.h"
 #include "formats.h"
+#include "lyrebirdtexts.h"
 #include "palette.h"
 #include "platform.h"
 #include "texts.h"
@@ -9,67 +10,96 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <optional>
 #include <string>
+
+using namespace lyrebird;
 
 namespace {
 
-constexpr const char* kHelp[] = {
-    "Usage: lyrebird FROM TO [ROW]\n"
-    "Converts the palette file FROM into TO, each in the format of its extension:\n"
-    "  .tpl  Tile Layer Pro (the palette.tpl of magpie and weaver)\n"
-    "  .gpl  GIMP palette (GIMP, Aseprite, Krita, Inkscape)\n"
-    "  .pal  JASC-PAL (read: also RIFF PAL)\n"
-    "  .act  Adobe Color Table\n"
-    "  .bin  raw SNES colour words, as in a ROM or an emulator's CGRAM dump\n"
-    "  .bmp  written only: a palette.bmp for kestrel\n\n"
-    "  FROM         the palette file to read\n"
-    "  TO           the palette file to write, whole or not at all\n"
-    "  ROW          0 to 15, 0 if not given: of a file with more colours, colours 16 x ROW\n"
-    "               to 16 x ROW + 15\n\n"
-    "Reads and writes no other file.\n\n",
-    kHelpEnd, nullptr};
-constexpr ToolFrame kFrame = {"lyrebird",
-                              "Tintswap",
-                              62,
-                              2,
-                              "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette to read> "
-                              "<palette to write> [row]\n\nto use this tool\n",
-                              kHelp};
+constexpr ToolFrame kFrame = {"lyrebird", "Tintswap", 62, 2, kTooFewArguments, kHelp};
 constexpr int kRows = 16;
 // Palette files are small: a whole ROM given by mistake is not read.
 constexpr std::size_t kLargestFile = std::size_t{1} << 20;
 
 // ROW: a number from 0 to 15, 0 when it is not given.
-std::optional<int> parserow(const std::string& text)
+Outcome<int> parserow(const std::vector<std::string>& arguments)
 {
+    if (arguments.size() < 4) {
+        return {Unexplained::none, 0};
+    }
+    const std::string& text = arguments[3];
     int row = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), row);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || row < 0 || row >= kRows) {
-        return std::nullopt;
-    }
-    return row;
+    const bool valid = !text.empty() && error == std::errc() && end == text.data() + text.size() && row >= 0 &&
+                       row < kRows;
+    return {valid ? Unexplained::none : Unexplained::failed, row};
 }
 
-std::string unknownextension(const std::string& name)
-{
-    return "ERROR. " + name + ": lyrebird knows no palette file of this extension. It reads " + kKnownExtensions + ".";
-}
-
-std::string unreadable(const std::string& name, FileProblem problem)
+std::string filemessage(const std::string& name, FileProblem problem)
 {
     switch (problem) {
     case FileProblem::missing:
-        return "ERROR. " + name + " couldn't be found.";
+        return textf(kFileMissing, name.c_str());
     case FileProblem::folder:
-        return "ERROR. " + name + " is a folder, not a palette file.";
+        return textf(kFileIsFolder, name.c_str());
     case FileProblem::toolarge:
-        return "ERROR. " + name + " is too large for a palette file: it has more than 1 MiB.";
+        return textf(kFileTooLarge, name.c_str());
     case FileProblem::unreadable:
     case FileProblem::none:
         break;
     }
-    return "ERROR. " + name + " couldn't be read.";
+    return textf(kFileUnreadable, name.c_str());
+}
+
+std::string readmessage(const std::string& name, const Outcome<PaletteFile, ReadProblem>& read)
+{
+    const char* file = name.c_str();
+    const PaletteFile& at = read.value;
+    const auto found = static_cast<long long>(at.found);
+    const auto needed = static_cast<long long>(at.needed);
+    switch (read.problem) {
+    case ReadProblem::notgimp:
+        return textf(kNotGimp, file);
+    case ReadProblem::nocolour:
+        return textf(kNoColour, file, at.line, at.linetext.c_str());
+    case ReadProblem::nocount:
+        return textf(kNoCount, file, at.line, at.linetext.c_str());
+    case ReadProblem::fewerlines:
+        return textf(kFewerLines, file, found, needed);
+    case ReadProblem::notpal:
+        return textf(kNotPal, file);
+    case ReadProblem::notriffform:
+        return textf(kNotRiffPalette, file);
+    case ReadProblem::nodatachunk:
+        return textf(kNoDataChunk, file);
+    case ReadProblem::riffversion:
+        return textf(kRiffVersion, file, found);
+    case ReadProblem::riffcutshort:
+        return textf(kRiffCutShort, file, at.line, needed, found);
+    case ReadProblem::actsize:
+        return textf(kActSize, file, found);
+    case ReadProblem::actcount:
+        return textf(kActCount, file, found);
+    case ReadProblem::tplnomagic:
+        return textf(kTplNoMagic, file);
+    case ReadProblem::tplformat:
+    case ReadProblem::none:
+        break;
+    }
+    return textf(kTplUnknownFormat, file, static_cast<int>(at.found));
+}
+
+const char* kindname(FileKind kind)
+{
+    constexpr const char* kNames[] = {kKindTplRgb, kKindTplWords, kKindGimp, kKindJasc,
+                                      kKindRiff,   kKindAct,      kKindWords};
+    return kNames[static_cast<std::size_t>(kind)];
+}
+
+const char* formatname(PaletteFormat format)
+{
+    constexpr const char* kNames[] = {kFormatTpl, kKindGimp, kKindJasc, kKindAct, kKindWords, kFormatBmp};
+    return kNames[static_cast<std::size_t>(format)];
 }
 
 } // namespace
@@ -82,43 +112,45 @@ int main(int argc, char** argv)
     }
     const std::string& from = line.arguments[1];
     const std::string& to = line.arguments[2];
-    const std::optional<PaletteFormat> source = formatofname(from);
-    if (!source || !readable(*source)) {
-        quitprogram(unknownextension(from));
+    const Outcome<PaletteFormat> source = formatofname(from);
+    if (!source.ok()) {
+        stopwitherror(textf(kUnknownExtension, from.c_str()));
     }
-    const std::optional<PaletteFormat> target = formatofname(to);
-    if (!target) {
-        quitprogram(unknownextension(to));
+    if (source.value == PaletteFormat::bmp) {
+        stopwitherror(textf(kBitmapNotRead, from.c_str()));
     }
-    const std::optional<int> row = line.arguments.size() > 3 ? parserow(line.arguments[3]) : 0;
-    if (!row) {
-        quitprogram("ERROR. The row must be a number from 0 to 15, not \"" + line.arguments[3] + "\".");
+    const Outcome<PaletteFormat> target = formatofname(to);
+    if (!target.ok()) {
+        stopwitherror(textf(kUnknownExtension, to.c_str()));
+    }
+    const Outcome<int> row = parserow(line.arguments);
+    if (!row.ok()) {
+        stopwitherror(textf(kBadRow, line.arguments[3].c_str()));
     }
 
-    std::printf("Reading %s...\n", from.c_str());
-    const FileContents file = readwholefile(from, kLargestFile);
-    if (file.problem != FileProblem::none) {
-        quitprogram(unreadable(from, file.problem));
+    std::printf(kReading, from.c_str());
+    const Outcome<std::string, FileProblem> file = readwholefile(from, kLargestFile);
+    if (!file.ok()) {
+        stopwitherror(filemessage(from, file.problem));
     }
-    const PaletteRead read = readpalette(*source, file.bytes, from);
-    if (!read.problem.empty()) {
-        quitprogram("ERROR. " + read.problem + ".");
+    const Outcome<PaletteFile, ReadProblem> read = readpalette(source.value, file.value);
+    if (!read.ok()) {
+        stopwitherror(readmessage(from, read));
     }
-    std::printf("%s: %s, %s colours\n", from.c_str(), read.kind.c_str(), std::to_string(read.colours.size()).c_str());
-    const std::size_t first = kColours * static_cast<std::size_t>(*row);
-    if (read.colours.size() < first + kColours) {
-        quitprogram("ERROR. " + from + " holds " + std::to_string(read.colours.size()) + " colours: row " +
-                    std::to_string(*row) + " needs colours " + std::to_string(first) + " to " +
-                    std::to_string(first + kColours - 1) + ".");
+    const std::vector<Rgb>& colours = read.value.colours;
+    std::printf(kFileRead, from.c_str(), kindname(read.value.kind), colours.size());
+    const std::size_t first = kColours * static_cast<std::size_t>(row.value);
+    if (colours.size() < first + kColours) {
+        stopwitherror(textf(kTooFewColours, from.c_str(), colours.size(), row.value, first, first + kColours - 1));
     }
     Palette palette{};
-    std::copy_n(read.colours.begin() + static_cast<std::ptrdiff_t>(first), kColours, palette.begin());
-    std::printf("Row %i: colours %i to %i\n", *row, static_cast<int>(first), static_cast<int>(first + kColours - 1));
+    std::copy_n(colours.begin() + static_cast<std::ptrdiff_t>(first), kColours, palette.begin());
+    std::printf(kRowTaken, row.value, first, first + kColours - 1);
     printcolourtable(palette);
 
-    std::printf("\nSaving color-data to %s (%s)\n", to.c_str(), formatname(*target));
-    if (!replacefile(to, writepalette(*target, palette, to))) {
-        quitprogram("ERROR. " + to + " couldn't be written.");
+    std::printf(kSaving, to.c_str(), formatname(target.value));
+    if (!replacefile(to, writepalette(target.value, palette, to))) {
+        stopwitherror(textf(kFileUnwritable, to.c_str()));
     }
     std::fputs(kWrittenSuccessfully, stdout);
     return finishrun();

@@ -3,44 +3,47 @@
 #include "binary.h"
 #include "colourstreams.h"
 #include "console.h"
-#include "offset.h"
+#include "littleendian.h"
 #include "palette.h"
 #include "platform.h"
+#include "romplace.h"
 #include "rompatch.h"
 #include "texts.h"
 #include "tplfile.h"
+#include "weavertexts.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
+
+using namespace weaver;
 
 namespace {
 
-constexpr const char* kHelp[] = {
-    "Usage: weaver ROM OFFSET\n"
-    "Writes the 16 colours of palette.tpl as SNES colour words into the ROM image ROM at\n"
-    "OFFSET, in place: the 32 bytes there are overwritten, all or nothing.\n\n"
-    "  ROM          the ROM image to change\n"
-    "  OFFSET       where the palette goes, in bytes from the start of ROM\n\n"
-    "In the working directory:\n"
-    "  palette.tpl  read: a Tile Layer Pro palette file of RGB triplets (format 0, as magpie\n"
-    "               writes it) or of SNES colour words (format 2)\n\n",
-    kOffsetHelp, kHelpEnd, nullptr};
-constexpr ToolFrame kFrame = {"weaver",
-                              "Tintsetter",
-                              62,
-                              2,
-                              "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> "
-                              "<offset to insert palette>\n\nto use this tool\n",
-                              kHelp};
-constexpr char kTplMissing[] = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
-                               "as the executable.\n\n\n";
-constexpr char kTplUnreadable[] = "ERROR. palette.tpl couldn't be read.";
-constexpr char kRomMissing[] = "ERROR. Incorrect input parameters.\nThe rom you wanted to insert the palette into, "
-                               "couldn't be found.\n\n\n";
-constexpr char kRomUnwritable[] = "ERROR. The palette couldn't be written into the rom.";
+constexpr ToolFrame kFrame = {"weaver", "Tintsetter", 62, 2, kTooFewArguments, kHelp};
+constexpr std::size_t kHexPerLine = 16;
+
+void printwords(const PaletteWords& words)
+{
+    for (std::size_t i = 0; i < kColours; ++i) {
+        std::printf(kWordLine, static_cast<int>(i), binarydigits(words[i].high()).c_str(),
+                    binarydigits(words[i].low()).c_str());
+    }
+}
+
+// The message of a ROM that a failed write may have damaged, with the bytes
+// that stood where the palette went.
+std::string damagedmessage(const PatchSite& site)
+{
+    std::string hex;
+    for (std::size_t k = 0; k < site.old.size(); ++k) {
+        hex += textf(k == 0 ? "%02X" : k % kHexPerLine == 0 ? "\n%02X" : " %02X",
+                     static_cast<unsigned>(static_cast<std::uint8_t>(site.old[k])));
+    }
+    return textf(kRomDamaged, static_cast<long long>(site.size.value), site.old.size(),
+                 static_cast<unsigned long long>(site.offset), hex.c_str());
+}
 
 } // namespace
 
@@ -50,57 +53,56 @@ int main(int argc, char** argv)
     if (line.start != CommandLine::Start::run) {
         return endatstart(line, kFrame);
     }
-
     std::FILE* tpl = openfile(kTplName, "rb");
     if (tpl == nullptr) {
-        quitprogram(kTplMissing);
+        stopwitherror(kTplMissing);
     }
-    printloading("palette.tpl found.\nLoading palette-file");
-    const std::optional<TplLayout> layout = readtpllayout(tpl);
-    if (!layout) {
-        quitprogram(kTplUnreadable);
+    printloading(kTplFound);
+    const Outcome<TplLayout, TplProblem> layout = readtpllayout(tpl, kColours);
+    if (layout.problem == TplProblem::unreadable) {
+        stopwitherror(kTplUnreadable);
     }
-    if (const std::string problem = tplproblem(*layout, kTplName, kColours); !problem.empty()) {
-        quitprogram("ERROR. " + problem + ".");
+    if (!layout.ok()) {
+        stopwitherror(tplmessage(layout, kTplName, kColours));
     }
     std::fputs(kReadingRawColours, stdout);
-    std::fputs("Converting to SNES-color-format...\n", stdout);
+    std::fputs(kConverting, stdout);
+    const TplFormat format = layout.value.format;
     PaletteWords words{};
-    const ColourRead read = readcolours(tpl, kTplName, kTplColoursStart, tplcoloursize(layout->format),
-                                        [&words, &layout](std::size_t i, const std::uint8_t* bytes) {
-                                            words[i] = encode(tplcolour(layout->format, bytes));
-                                            const Rgb5 colour = channels(words[i]);
-                                            std::printf("%i|%i|%i\n", colour.red, colour.green, colour.blue);
-                                        });
-    if (read != ColourRead::complete) {
-        quitreading(read, kTplUnreadable);
+    const Outcome<Done, ColourProblem> read = readcolours(
+        tpl, kTplName, kTplColoursStart, tplcoloursize(format), [&words, format](std::size_t i, const std::uint8_t* bytes) {
+            words[i] = encode(tplcolour(format, bytes));
+            const Rgb5 colour = channels(words[i]);
+            std::printf(kColourLine, colour.red, colour.green, colour.blue);
+        });
+    // palette.tpl can no longer be opened between two colours: it has gone
+    // (moved or deleted meanwhile), and the run ends at once, with status 1 alone.
+    if (read.problem == ColourProblem::unopenable) {
+        return EXIT_FAILURE;
+    }
+    if (!read.ok()) {
+        stopwitherror(kTplUnreadable);
     }
 
     // Opened for update: the ROM must exist and is neither created nor truncated.
-    const std::string& romname = line.arguments[1];
-    std::FILE* rom = openfile(romname.c_str(), "r+b");
-    if (rom == nullptr) {
-        quitprogram(kRomMissing);
+    const Outcome<RomPlace, PlaceProblem> place = openromplace(line.arguments[1], "r+b", line.arguments[2]);
+    if (place.problem == PlaceProblem::romunopenable) {
+        stopwitherror(kRomMissing);
     }
-    printloading(kRomFound);
-    const OffsetArgument offset = parseoffset(line.arguments[2]);
-    if (const char* error = reportoffset(offset)) {
-        quitprogram(error);
+    if (!place.ok()) {
+        stopwitherror(offsetmessage(place.value.offsetproblem));
     }
-    if (!seekto(rom, offset.value)) {
-        quitprogram(kRomUnwritable);
+    const Outcome<PatchSite> site = readpatchsite(place.value.rom, line.arguments[1], place.value.offset, kPaletteBytes);
+    if (!site.ok()) {
+        stopwitherror(kRomUnwritable);
     }
-
-    std::string bytes;
-    for (std::size_t i = 0; i < kColours; ++i) {
-        std::printf("%i ch2: %s ch1: %s\n", static_cast<int>(i), binarydigits(words[i].high()).c_str(),
-                    binarydigits(words[i].low()).c_str());
-        bytes += static_cast<char>(words[i].low());
-        bytes += static_cast<char>(words[i].high());
+    printwords(words);
+    const Outcome<Done, PatchProblem> patched = patchrom(site.value, wordbytes(words));
+    if (patched.problem == PatchProblem::damaged) {
+        stopwitherror(damagedmessage(site.value));
     }
-    // Low byte first.
-    if (!patchrom(rom, romname, offset.value, bytes)) {
-        quitprogram(kRomUnwritable);
+    if (!patched.ok()) {
+        stopwitherror(kRomUnwritable);
     }
     std::fputs(kWrittenSuccessfully, stdout);
     return finishrun();

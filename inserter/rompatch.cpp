@@ -7,39 +7,44 @@
 namespace {
 
 // Puts back what a failed write may have changed: the bytes that stood at
-// `offset` and the file's length.
-void restore(const std::string& name, std::int64_t offset, const std::string& old, std::int64_t size)
+// the offset and the file's length. False when any step of it fails.
+bool restore(const PatchSite& site)
 {
-    std::FILE* rom = openfile(name.c_str(), "r+b");
+    std::FILE* rom = openfile(site.name.c_str(), "r+b");
     if (rom == nullptr) {
-        return;
+        return false;
     }
-    if (seekto(rom, offset)) {
-        std::fwrite(old.data(), 1, old.size(), rom);
-    }
-    resizefile(rom, size);
-    std::fclose(rom);
+    const bool written =
+        seekto(rom, site.offset) && std::fwrite(site.old.data(), 1, site.old.size(), rom) == site.old.size();
+    const bool resized = resizefile(rom, site.size.value);
+    return closefile(rom) && written && resized;
 }
 
 } // namespace
 
-bool patchrom(std::FILE* rom, const std::string& name, std::int64_t offset, const std::string& bytes)
+Outcome<PatchSite> readpatchsite(std::FILE* rom, const std::string& name, std::int64_t offset, std::size_t length)
 {
-    const std::int64_t size = filesize(rom);
-    if (size < 0) {
-        std::fclose(rom);
-        return false;
+    const Outcome<std::int64_t> size = filesize(rom);
+    const std::int64_t held = size.ok() ? size.value - offset : static_cast<std::int64_t>(length);
+    PatchSite site{rom, name, offset, size, {}};
+    site.old.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(held, 0, static_cast<std::int64_t>(length))));
+    if (!seekto(rom, offset) || std::fread(site.old.data(), 1, site.old.size(), rom) != site.old.size()) {
+        return {Unexplained::failed, {}};
     }
-    std::string old(static_cast<std::size_t>(std::clamp<std::int64_t>(size - offset, 0, bytes.size())), '\0');
+    return {Unexplained::none, site};
+}
+
+Outcome<Done, PatchProblem> patchrom(const PatchSite& site, const std::string& bytes)
+{
+    if (!site.size.ok()) {
+        std::fclose(site.rom);
+        return {PatchProblem::unwritten, {}};
+    }
     // A stream in update mode is positioned between a read and a write.
-    const bool ready =
-        seekto(rom, offset) && std::fread(old.data(), 1, old.size(), rom) == old.size() && seekto(rom, offset);
-    const bool written = ready && std::fwrite(bytes.data(), 1, bytes.size(), rom) == bytes.size();
-    if (closefile(rom) && written) {
-        return true;
+    const bool written =
+        seekto(site.rom, site.offset) && std::fwrite(bytes.data(), 1, bytes.size(), site.rom) == bytes.size();
+    if (closefile(site.rom) && written) {
+        return {PatchProblem::none, {}};
     }
-    if (ready) {
-        restore(name, offset, old, size);
-    }
-    return false;
+    return {restore(site) ? PatchProblem::unwritten : PatchProblem::damaged, {}};
 }

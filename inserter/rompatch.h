@@ -1,13 +1,36 @@
 // Writing the palette into the ROM image in place, all or nothing.
 #pragma once
 
+#include "outcome.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-// Writes `bytes` at `offset` of the ROM `name`, open for update as `rom`, and
-// closes `rom`; an offset at or past the end grows the file, a gap reading
-// as zero bytes. When the ROM's size cannot be told, or a write or the close
-// fails, the ROM keeps (or gets back) its old length and bytes, and the
-// result is false.
-bool patchrom(std::FILE* rom, const std::string& name, std::int64_t offset, const std::string& bytes);
+// What the ROM holds where the palette goes, read before it is written.
+struct PatchSite {
+    std::FILE* rom = nullptr;
+    std::string name;
+    std::int64_t offset = 0;
+    // The ROM's length, when the system tells it (a device's it does not),
+    // and its bytes from the offset on: as many as are written, fewer where
+    // the ROM ends first.
+    Outcome<std::int64_t> size;
+    std::string old;
+};
+
+// Reads what stands at `offset` of the ROM `name`, open for update as `rom`,
+// where `length` bytes are to be written. A failure when the stream cannot be
+// positioned or read.
+Outcome<PatchSite> readpatchsite(std::FILE* rom, const std::string& name, std::int64_t offset, std::size_t length);
+
+enum class PatchProblem {
+    none,
+    unwritten, // a write or the close failed; the ROM got back its old length and bytes
+    damaged,   // and putting them back failed too
+};
+
+// Writes `bytes` at the site's offset and closes the ROM; an offset at or
+// past the end grows the file, a gap reading as zero bytes. A ROM whose
+// length is not known is not written: it could not be put back.
+Outcome<Done, PatchProblem> patchrom(const PatchSite& site, const std::string& bytes);

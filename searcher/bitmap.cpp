@@ -2,7 +2,9 @@
 
 #include "platform.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -19,10 +21,30 @@ constexpr std::int64_t kPlainDataStart = 54;
 constexpr std::size_t kColoursPerRow = 8;
 constexpr int kPixelBytes = 3;
 constexpr std::int64_t kRowBytes = kColoursPerRow * kPixelBytes;
-// The first bytes of the top row and of the lower half's first row, counted
-// from the start of the pixel data, by read-mode (heights 8, 4, 2).
-constexpr int kHeights[] = {8, 4, 2};
-constexpr std::int64_t kRowStarts[3][2] = {{7 * kRowBytes, 3 * kRowBytes}, {3 * kRowBytes, kRowBytes}, {kRowBytes, 0}};
+
+// How the read-mode lays out the rows: the bitmap's height and the first
+// bytes of its top row and of its lower half's first row, counted from the
+// start of the pixel data (stored bottom row first).
+struct RowLayout {
+    int height;
+    std::int64_t toprow;
+    std::int64_t lowerhalf;
+};
+
+constexpr RowLayout rowlayout(ReadMode mode)
+{
+    switch (mode) {
+    case ReadMode::height8:
+        return {8, 7 * kRowBytes, 3 * kRowBytes};
+    case ReadMode::height4:
+        return {4, 3 * kRowBytes, kRowBytes};
+    case ReadMode::height2:
+        break;
+    }
+    return {2, kRowBytes, 0};
+}
+
+constexpr ReadMode kReadModes[] = {ReadMode::height8, ReadMode::height4, ReadMode::height2};
 
 constexpr std::uint8_t kPastEnd = 0xFF;
 
@@ -33,77 +55,99 @@ PaletteBitmap::PaletteBitmap(std::FILE* bmp)
 {
 }
 
-std::optional<std::uint8_t> PaletteBitmap::at(std::int64_t offset)
+Outcome<std::uint8_t> PaletteBitmap::at(std::int64_t offset)
 {
     if (!readable_) {
-        return std::nullopt;
+        return {Unexplained::failed, 0};
     }
     if (offset < static_cast<std::int64_t>(heldsize_)) {
-        return held_[static_cast<std::size_t>(offset)];
+        return {Unexplained::none, held_[static_cast<std::size_t>(offset)]};
     }
     if (heldsize_ < kHeld) {
-        return kPastEnd;
+        return {Unexplained::none, kPastEnd};
     }
     std::uint8_t byte = 0;
     if (!seekto(bmp_, offset) || !getbyte(bmp_, byte)) {
-        return std::nullopt;
+        return {Unexplained::failed, 0};
     }
-    return byte;
+    return {Unexplained::none, byte};
 }
 
 std::int64_t PaletteBitmap::size() const
 {
-    return heldsize_ < kHeld ? static_cast<std::int64_t>(heldsize_) : filesize(bmp_);
+    if (heldsize_ < kHeld) {
+        return static_cast<std::int64_t>(heldsize_);
+    }
+    const Outcome<std::int64_t> size = filesize(bmp_);
+    return size.ok() ? size.value : -1;
 }
 
-std::optional<std::int64_t> PaletteBitmap::pixeldata(int mode)
+Outcome<std::int64_t> PaletteBitmap::pixeldata(ReadMode mode)
 {
     std::uint32_t offset = 0;
     for (int k = 0; k < kDataOffsetBytes; ++k) {
-        const std::optional<std::uint8_t> byte = at(kDataOffsetField + k);
-        if (!byte) {
-            return std::nullopt;
+        const Outcome<std::uint8_t> byte = at(kDataOffsetField + k);
+        if (!byte.ok()) {
+            return {Unexplained::failed, 0};
         }
-        offset |= std::uint32_t{*byte} << (8 * k);
+        offset |= std::uint32_t{byte.value} << (8 * k);
     }
-    const std::int64_t end = std::int64_t{offset} + kRowBytes * kHeights[mode - 1];
-    return offset >= kPlainDataStart && end <= size() ? offset : kPlainDataStart;
+    const std::int64_t end = std::int64_t{offset} + kRowBytes * rowlayout(mode).height;
+    return {Unexplained::none, offset >= kPlainDataStart && end <= size() ? offset : kPlainDataStart};
 }
 
-std::optional<BitmapHeader> PaletteBitmap::header()
+Outcome<BitmapCheck, BitmapProblem> PaletteBitmap::check()
 {
     const std::int64_t offsets[] = {0, 1, kHeightByte, kWidthByte, kPlanesByte, kDepthByte, kCompressionByte};
     int values[std::size(offsets)] = {};
     for (std::size_t k = 0; k < std::size(offsets); ++k) {
-        const std::optional<std::uint8_t> byte = at(offsets[k]);
-        if (!byte) {
-            return std::nullopt;
+        const Outcome<std::uint8_t> byte = at(offsets[k]);
+        if (!byte.ok()) {
+            return {BitmapProblem::unreadable, {}};
         }
-        values[k] = static_cast<std::int8_t>(*byte);
+        values[k] = static_cast<std::int8_t>(byte.value);
     }
-    return BitmapHeader{values[0] == 'B' && values[1] == 'M', values[2], values[3], values[4], values[5], values[6]};
+    BitmapCheck check{{values[0] == 'B' && values[1] == 'M', values[2], values[3], values[4], values[5], values[6]},
+                      ReadMode::height8};
+    const BitmapHeader& header = check.header;
+    if (!header.signature) {
+        return {BitmapProblem::nosignature, check};
+    }
+    const ReadMode* mode = std::find_if(std::begin(kReadModes), std::end(kReadModes),
+                                        [&header](ReadMode m) { return rowlayout(m).height == header.height; });
+    if (mode == std::end(kReadModes) || header.width != kBitmapWidth) {
+        return {BitmapProblem::wrongresolution, check};
+    }
+    check.mode = *mode;
+    if (header.planes != kBitmapPlanes) {
+        return {BitmapProblem::layers, check};
+    }
+    if (header.depth != kBitmapDepth) {
+        return {BitmapProblem::depth, check};
+    }
+    return {header.compression != 0 ? BitmapProblem::compressed : BitmapProblem::none, check};
 }
 
-std::optional<Palette> PaletteBitmap::palette(int mode)
+Outcome<Palette> PaletteBitmap::palette(ReadMode mode)
 {
-    const std::optional<std::int64_t> start = pixeldata(mode);
-    if (!start) {
-        return std::nullopt;
+    const Outcome<std::int64_t> start = pixeldata(mode);
+    if (!start.ok()) {
+        return {Unexplained::failed, {}};
     }
+    const RowLayout layout = rowlayout(mode);
     Palette palette{};
     for (std::size_t i = 0; i < kColours; ++i) {
-        const std::size_t half = i / kColoursPerRow;
-        const std::int64_t position =
-            *start + kRowStarts[mode - 1][half] + kPixelBytes * std::int64_t(i % kColoursPerRow);
+        const std::int64_t row = i < kColoursPerRow ? layout.toprow : layout.lowerhalf;
+        const std::int64_t position = start.value + row + kPixelBytes * std::int64_t(i % kColoursPerRow);
         std::uint8_t bgr[kPixelBytes] = {};
         for (int k = 0; k < kPixelBytes; ++k) {
-            const std::optional<std::uint8_t> byte = this->at(position + k);
-            if (!byte) {
-                return std::nullopt;
+            const Outcome<std::uint8_t> byte = at(position + k);
+            if (!byte.ok()) {
+                return {Unexplained::failed, {}};
             }
-            bgr[k] = *byte;
+            bgr[k] = byte.value;
         }
         palette[i] = Rgb{bgr[2], bgr[1], bgr[0]};
     }
-    return palette;
+    return {Unexplained::none, palette};
 }

@@ -10,55 +10,79 @@
 // Colours 0-7 are the top row, colours 8-15 the first row of the lower half.
 #pragma once
 
+#include "outcome.h"
 #include "palette.h"
 
-#include <cstdio>
-#include <cstdint>
-#include <optional>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 
 // The header fields that kestrel checks, each only through its lowest byte
 // taken as a signed number: 0xC8 counts as -56, a byte past the end of the
 // file as -1.
 struct BitmapHeader {
-    bool signature; // the file starts with "BM"
-    int height;
-    int width;
-    int planes;
-    int depth;
-    int compression;
+    bool signature = false; // the file starts with "BM"
+    int height = 0;
+    int width = 0;
+    int planes = 0;
+    int depth = 0;
+    int compression = 0;
 };
 
 inline constexpr int kBitmapWidth = 8;
 inline constexpr int kBitmapPlanes = 1;
 inline constexpr int kBitmapDepth = 24;
 
-// The read-mode for a height: 1, 2 or 3 for 8, 4 or 2 pixels; 0 for any
-// other height.
-constexpr int readmode(int height) { return height == 8 ? 1 : height == 4 ? 2 : height == 2 ? 3 : 0; }
+// Which rows hold the colours, by the bitmap's height: the read-modes as
+// kestrel numbers them.
+enum class ReadMode {
+    height8 = 1,
+    height4 = 2,
+    height2 = 3,
+};
+
+constexpr int readmodenumber(ReadMode mode) { return static_cast<int>(mode); }
+
+// The checks of palette.bmp in the order kestrel makes them: a problem also
+// tells how far the checks got.
+enum class BitmapProblem {
+    none,
+    unreadable,      // a read failed with an error
+    nosignature,     // it does not start with "BM"
+    wrongresolution, // not 8 pixels wide and 8, 4 or 2 high
+    layers,          // not one plane
+    depth,           // not 24 bits a pixel
+    compressed,
+};
+
+struct BitmapCheck {
+    BitmapHeader header;
+    ReadMode mode = ReadMode::height8;
+};
 
 // palette.bmp, read in one piece up to 4 KiB, which hold every usual one
-// (colour tables included); a byte beyond them is fetched on its own. Past the end of the file a byte
-// reads as 0xFF. Each call gives nothing when a read fails with an error.
+// (colour tables included); a byte beyond them is fetched on its own. Past
+// the end of the file a byte reads as 0xFF.
 class PaletteBitmap {
 public:
     // `bmp` is open at its start.
     explicit PaletteBitmap(std::FILE* bmp);
 
-    std::optional<BitmapHeader> header();
+    // The header, checked.
+    Outcome<BitmapCheck, BitmapProblem> check();
 
     // The 16 colours of the read-mode's two rows. The pixels begin at the
     // offset that the file header gives when it is at least 54 and the whole
     // pixel array lies within the file, otherwise at byte 54, right after a
-    // 40-byte information header.
-    std::optional<Palette> palette(int mode);
+    // 40-byte information header. A failure when a read fails with an error.
+    Outcome<Palette> palette(ReadMode mode);
 
 private:
     static constexpr std::size_t kHeld = 4096;
 
-    std::optional<std::uint8_t> at(std::int64_t offset);
+    Outcome<std::uint8_t> at(std::int64_t offset);
     std::int64_t size() const;
-    std::optional<std::int64_t> pixeldata(int mode);
+    Outcome<std::int64_t> pixeldata(ReadMode mode);
 
     std::FILE* bmp_;
     std::array<std::uint8_t, kHeld> held_;

@@ -1,7 +1,7 @@
 #include "matchlog.h"
 
+#include "kestreltexts.h"
 #include "platform.h"
-#include "texts.h"
 
 #include <charconv>
 
@@ -23,10 +23,7 @@ bool MatchLog::start(const std::string& romname)
 {
     records_ = std::fopen(kLogName, "w");
     return records_ != nullptr && std::setvbuf(records_, buffer_, _IOFBF, sizeof buffer_) == 0 &&
-           std::fputs(("Palette-logfile for " + romname + ".\n" + "created with " + kMaker + "s Tintscout\n" +
-                       "go to " + kWebAddress + " for latest updates.\n" + "\n" + "Index\tOffset (in hex)\n\n")
-                          .c_str(),
-                      records_) >= 0 &&
+           std::fprintf(records_, kestrel::kLogHeader, romname.c_str(), kMaker, kWebAddress) >= 0 &&
            flush();
 }
 
@@ -65,6 +62,6 @@ bool MatchLog::nomatch()
     if (log == nullptr) {
         return false;
     }
-    const bool written = std::fputs("No matching palettes were found.\n", log) >= 0;
+    const bool written = std::fputs(kestrel::kLogNoMatch, log) >= 0;
     return closefile(log) && written;
 }

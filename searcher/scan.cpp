@@ -194,7 +194,7 @@ public:
     std::int32_t offset(const std::uint8_t* at) const { return base_ + static_cast<std::int32_t>(at - data_); }
     std::size_t size() const { return filled_; }
     // One past the last offset whose window lies wholly in the bytes held.
-    std::int64_t windowsend() const { return std::int64_t{base_} + static_cast<std::int64_t>(filled_ - kReach); }
+    std::int64_t endofwholewindows() const { return std::int64_t{base_} + static_cast<std::int64_t>(filled_ - kReach); }
 
 private:
     std::uint8_t* aligned()
@@ -215,12 +215,12 @@ private:
 
 } // namespace
 
-ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
+Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
                 const std::function<bool(std::int32_t)>& found, std::size_t block)
 {
     const std::optional<ByteCounts> sample = samplecounts(rom, size);
     if (!sample) {
-        return ScanEnd::unreadable;
+        return {ScanProblem::unreadable, {}};
     }
     int key = keycolour(*sample, palette);
     const WindowBytes compared = windowbytes(palette);
@@ -232,18 +232,18 @@ ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, 
     std::int32_t p = 0;
     while (p < size) {
         if (!bytes.advance(p)) {
-            return ScanEnd::unreadable;
+            return {ScanProblem::unreadable, {}};
         }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
         const std::uint8_t keybyte = compared[keyoffset];
         const std::uint8_t keyhigh = compared[keyoffset + 1];
         const std::int32_t first = p;
-        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size, bytes.windowsend()));
+        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size, bytes.endofwholewindows()));
         std::size_t hits = 0;
         while (p < end) {
             if (nextmark < marks.size() && marks[nextmark] == p) {
                 if (!progress()) {
-                    return ScanEnd::stopped;
+                    return {ScanProblem::stopped, {}};
                 }
                 ++nextmark;
             }
@@ -262,7 +262,7 @@ ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, 
                 // Most windows whose key low byte agrees fail at its high byte:
                 // that test alone comes before the comparison of the window.
                 if ((hit[1] | kBit15) == keyhigh && windowmatches(window, compared) && !found(bytes.offset(window))) {
-                    return ScanEnd::stopped;
+                    return {ScanProblem::stopped, {}};
                 }
                 ++window;
             }
@@ -276,5 +276,5 @@ ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, 
             key = keycolour(countbytes(bytes.at(end) - counted, counted), palette);
         }
     }
-    return ScanEnd::complete;
+    return {ScanProblem::none, {}};
 }

@@ -1,6 +1,7 @@
 // The search of a ROM image for a palette.
 #pragma once
 
+#include "outcome.h"
 #include "palette.h"
 
 #include <array>
@@ -46,8 +47,8 @@ ByteCounts countbytes(const std::uint8_t* bytes, std::size_t length);
 // runs of them and palettes often start with black; then the lower colour.
 int keycolour(const ByteCounts& counts, const PaletteWords& palette);
 
-enum class ScanEnd {
-    complete,
+enum class ScanProblem {
+    none,
     unreadable, // a read failed with an error
     stopped,    // a call of progress() or found() asked to stop
 };
@@ -61,5 +62,5 @@ enum class ScanEnd {
 // mark of the progress bar; found(p) is called for each match, in order.
 // Either stops the scan by returning false. The ROM is read in blocks of
 // `block` bytes.
-ScanEnd scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
+Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
                 const std::function<bool(std::int32_t)>& found, std::size_t block);

@@ -19,17 +19,19 @@ protected:
 
     // Reads the records of `size` bytes from `start` of `name`; `colour` is
     // also handed each record's bytes.
-    ColourRead readfrom(
+    ColourProblem readfrom(
         const std::string& name, std::int64_t start, std::size_t size, std::vector<Bytes>& records,
         const std::function<void(std::size_t)>& after = [](std::size_t) {})
     {
         std::FILE* file = openfile(path(name).c_str(), "rb");
         EXPECT_NE(file, nullptr);
-        return readcolours(file, path(name), start, size, [&](std::size_t i, const std::uint8_t* bytes) {
-            EXPECT_EQ(i, records.size());
-            records.emplace_back(bytes, bytes + size);
-            after(i);
-        });
+        return readcolours(file, path(name), start, size,
+                           [&](std::size_t i, const std::uint8_t* bytes) {
+                               EXPECT_EQ(i, records.size());
+                               records.emplace_back(bytes, bytes + size);
+                               after(i);
+                           })
+            .problem;
     }
 };
 
@@ -41,7 +43,7 @@ TEST_F(ColourStreams, ReadsEachRecordWhereItLies)
     }
     write("rom.bin", file);
     std::vector<Bytes> records;
-    ASSERT_EQ(readfrom("rom.bin", 7, 3, records), ColourRead::complete);
+    ASSERT_EQ(readfrom("rom.bin", 7, 3, records), ColourProblem::none);
     ASSERT_EQ(records.size(), 16u);
     for (std::size_t i = 0; i < 16; ++i) {
         const std::size_t at = 7 + 3 * i;
@@ -53,7 +55,7 @@ TEST_F(ColourStreams, BytesPastTheEndReadAsFF)
 {
     write("rom.bin", {1, 2, 3, 4, 5});
     std::vector<Bytes> records;
-    ASSERT_EQ(readfrom("rom.bin", 3, 2, records), ColourRead::complete);
+    ASSERT_EQ(readfrom("rom.bin", 3, 2, records), ColourProblem::none);
     EXPECT_EQ(records[0], (Bytes{4, 5}));
     EXPECT_EQ(records[1], (Bytes{0xFF, 0xFF}));
     EXPECT_EQ(records[15], (Bytes{0xFF, 0xFF}));
@@ -70,7 +72,7 @@ TEST_F(ColourStreams, EveryColourOpensTheFileAfresh)
                                write("rom.bin", Bytes(64, 0x42));
                            }
                        }),
-              ColourRead::complete);
+              ColourProblem::none);
     EXPECT_EQ(records[4], (Bytes{0x21, 0x21}));
     EXPECT_EQ(records[5], (Bytes{0x42, 0x42}));
 }
@@ -87,7 +89,7 @@ TEST_F(ColourStreams, AFileGoneAfterAColourCannotBeOpenedForTheNext)
                                std::filesystem::remove(path("rom.bin"));
                            }
                        }),
-              ColourRead::unopenable);
+              ColourProblem::unopenable);
     EXPECT_EQ(records.size(), 10u);
 }
 
@@ -97,7 +99,7 @@ TEST_F(ColourStreams, ReadErrorsAreReported)
 {
     makeunreadable("rom.bin");
     std::vector<Bytes> records;
-    EXPECT_EQ(readfrom("rom.bin", 0, 2, records), ColourRead::unreadable);
+    EXPECT_EQ(readfrom("rom.bin", 0, 2, records), ColourProblem::unreadable);
     EXPECT_TRUE(records.empty());
 }
 

@@ -1,61 +1,63 @@
 #include "offset.h"
 
-#include "texts.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-constexpr const char* kAccepted = nullptr;
+const std::string kMalformed =
+    "The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
+    "and hexadecimal digits (x7E00, h7e00, $7E00).";
+const std::string kNegative = "The offset lies before the start of the rom.";
+const std::string kTooLarge = "The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
 
 struct OffsetCase {
     const char* argument;
     std::int64_t offset; // of an accepted one
     bool hexadecimal;    // "Offset-conversion done." is printed
-    const char* error;
+    OffsetProblem problem;
 };
 
 const OffsetCase kOffsets[] = {
-    {"32256", 32256, false, kAccepted},
-    {"x7E00", 32256, true, kAccepted},
-    {"h7e00", 32256, true, kAccepted},
-    {"$7E00", 32256, true, kAccepted},
-    {"$0x7E00", 32256, true, kAccepted},
-    {"x0X7e00", 32256, true, kAccepted},
-    {"  32256", 32256, false, kAccepted},
-    {"+32256", 32256, false, kAccepted},
-    {"x +7E00", 32256, true, kAccepted},
-    {"x0000000000000007E00", 32256, true, kAccepted}, // 20 characters
-    {"0", 0, false, kAccepted},
-    {"x0", 0, true, kAccepted},
-    {"2147483647", 2147483647, false, kAccepted},
-    {"x7FFFFFFF", 2147483647, true, kAccepted},
+    {"32256", 32256, false, OffsetProblem::none},
+    {"x7E00", 32256, true, OffsetProblem::none},
+    {"h7e00", 32256, true, OffsetProblem::none},
+    {"$7E00", 32256, true, OffsetProblem::none},
+    {"$0x7E00", 32256, true, OffsetProblem::none},
+    {"x0X7e00", 32256, true, OffsetProblem::none},
+    {"  32256", 32256, false, OffsetProblem::none},
+    {"+32256", 32256, false, OffsetProblem::none},
+    {"x +7E00", 32256, true, OffsetProblem::none},
+    {"x0000000000000007E00", 32256, true, OffsetProblem::none}, // 20 characters
+    {"0", 0, false, OffsetProblem::none},
+    {"x0", 0, true, OffsetProblem::none},
+    {"2147483647", 2147483647, false, OffsetProblem::none},
+    {"x7FFFFFFF", 2147483647, true, OffsetProblem::none},
     // Not a number as a whole: refused before any conversion is reported.
-    {"0x7E00", 0, false, kOffsetMalformed},
-    {"7E00", 0, false, kOffsetMalformed},
-    {"X7E00", 0, false, kOffsetMalformed},
-    {"H7E00", 0, false, kOffsetMalformed},
-    {"x", 0, false, kOffsetMalformed},
-    {"$", 0, false, kOffsetMalformed},
-    {"x0x", 0, false, kOffsetMalformed},
-    {"x7E00G1", 0, false, kOffsetMalformed},
-    {"x00000000000000007E00", 0, false, kOffsetMalformed}, // 21 characters
-    {"", 0, false, kOffsetMalformed},
-    {"abc", 0, false, kOffsetMalformed},
-    {"  12z", 0, false, kOffsetMalformed},
-    {"32256 ", 0, false, kOffsetMalformed},
-    {"-", 0, false, kOffsetMalformed},
+    {"0x7E00", 0, false, OffsetProblem::malformed},
+    {"7E00", 0, false, OffsetProblem::malformed},
+    {"X7E00", 0, false, OffsetProblem::malformed},
+    {"H7E00", 0, false, OffsetProblem::malformed},
+    {"x", 0, false, OffsetProblem::malformed},
+    {"$", 0, false, OffsetProblem::malformed},
+    {"x0x", 0, false, OffsetProblem::malformed},
+    {"x7E00G1", 0, false, OffsetProblem::malformed},
+    {"x00000000000000007E00", 0, false, OffsetProblem::malformed}, // 21 characters
+    {"", 0, false, OffsetProblem::malformed},
+    {"abc", 0, false, OffsetProblem::malformed},
+    {"  12z", 0, false, OffsetProblem::malformed},
+    {"32256 ", 0, false, OffsetProblem::malformed},
+    {"-", 0, false, OffsetProblem::malformed},
     // Numbers that are no position of a ROM.
-    {"-16", 0, false, kOffsetNegative},
-    {"x-10", 0, true, kOffsetNegative},
-    {"-3000000000", 0, false, kOffsetNegative},
-    {"-99999999999999999999999", 0, false, kOffsetNegative},
-    {"x-FFFFFFFFFFFFFFFFFF", 0, true, kOffsetNegative},
-    {"2147483648", 0, false, kOffsetTooLarge},
-    {"x80000000", 0, true, kOffsetTooLarge},
-    {"99999999999999999999999", 0, false, kOffsetTooLarge},
+    {"-16", 0, false, OffsetProblem::negative},
+    {"x-10", 0, true, OffsetProblem::negative},
+    {"-3000000000", 0, false, OffsetProblem::negative},
+    {"-99999999999999999999999", 0, false, OffsetProblem::negative},
+    {"x-FFFFFFFFFFFFFFFFFF", 0, true, OffsetProblem::negative},
+    {"2147483648", 0, false, OffsetProblem::toolarge},
+    {"x80000000", 0, true, OffsetProblem::toolarge},
+    {"99999999999999999999999", 0, false, OffsetProblem::toolarge},
 };
 
 void PrintTo(const OffsetCase& c, std::ostream* out) { *out << '"' << c.argument << '"'; }
@@ -65,19 +67,21 @@ class ParseOffset : public ::testing::TestWithParam<OffsetCase> {};
 TEST_P(ParseOffset, AcceptsWholeNumbersOnly)
 {
     const OffsetCase& c = GetParam();
-    const OffsetArgument offset = parseoffset(c.argument);
-    ::testing::internal::CaptureStdout();
-    const char* error = reportoffset(offset);
-    std::fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.hexadecimal ? "Offset-conversion done.\n" : "");
-    if (c.error == kAccepted) {
-        EXPECT_EQ(error, nullptr) << error;
-        EXPECT_EQ(offset.value, c.offset);
-    } else {
-        EXPECT_STREQ(error, c.error);
+    const Outcome<OffsetArgument, OffsetProblem> offset = parseoffset(c.argument);
+    EXPECT_EQ(offset.problem, c.problem);
+    EXPECT_EQ(offset.value.hexadecimal, c.hexadecimal);
+    if (offset.ok()) {
+        EXPECT_EQ(offset.value.value, c.offset);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseOffset, ::testing::ValuesIn(kOffsets));
+
+TEST(OffsetMessage, SaysWhatIsWrong)
+{
+    EXPECT_EQ(offsetmessage(OffsetProblem::malformed), kMalformed);
+    EXPECT_EQ(offsetmessage(OffsetProblem::negative), kNegative);
+    EXPECT_EQ(offsetmessage(OffsetProblem::toolarge), kTooLarge);
+}
 
 } // namespace

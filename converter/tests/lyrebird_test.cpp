@@ -344,7 +344,8 @@ const ErrorCase kErrorCases[] = {
      {"palette.bmp", "out.gpl"},
      kNothing,
      "",
-     "ERROR. palette.bmp: lyrebird knows no palette file of this extension. " + kKnown},
+     "ERROR. palette.bmp: lyrebird writes .bmp files but doesn't read them. Convert the palette file that the "
+     "bitmap was made from: .tpl, .gpl, .pal, .act or .bin."},
     {"NoExtension",
      {"palette", "out.gpl"},
      kNothing,

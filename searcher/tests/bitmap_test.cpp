@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
@@ -43,7 +42,6 @@ const LoaderCase kCases[] = {
 void PrintTo(const LoaderCase& c, std::ostream* out) { *out << c.name; }
 
 const Palette kPalette = randompalette(21);
-constexpr int kHeights[] = {8, 4, 2};
 
 class BitmapLoader : public ToolTest, public ::testing::WithParamInterface<LoaderCase> {};
 
@@ -62,8 +60,11 @@ Rgb storedat(const Bytes& file, std::int64_t start, int height, int i)
 TEST_P(BitmapLoader, ReadsThePixelsWhereTheyAre)
 {
     const LoaderCase& c = GetParam();
-    for (int mode = 1; mode <= 3; ++mode) {
-        const int height = kHeights[mode - 1];
+    const struct {
+        ReadMode mode;
+        int height;
+    } modes[] = {{ReadMode::height8, 8}, {ReadMode::height4, 4}, {ReadMode::height2, 2}};
+    for (const auto [mode, height] : modes) {
         Bytes file = palettebitmap(kPalette, height, c.infosize, c.tablecolours);
         file.resize(file.size() - static_cast<std::size_t>(c.cut));
         const std::int64_t field = c.field == kActual       ? 14 + c.infosize + 4 * c.tablecolours
@@ -76,14 +77,14 @@ TEST_P(BitmapLoader, ReadsThePixelsWhereTheyAre)
 
         std::FILE* bmp = std::fopen(path("palette.bmp").c_str(), "rb");
         ASSERT_NE(bmp, nullptr);
-        const std::optional<Palette> palette = PaletteBitmap(bmp).palette(mode);
+        const Outcome<Palette> palette = PaletteBitmap(bmp).palette(mode);
         std::fclose(bmp);
-        ASSERT_TRUE(palette.has_value());
+        ASSERT_TRUE(palette.ok());
         for (int i = 0; i < int{kColours}; ++i) {
             // Read where the field says, the colours are the palette's; else
             // what lies from byte 54 on, as for any bitmap before.
             const Rgb expected = c.atfield ? kPalette[static_cast<std::size_t>(i)] : storedat(file, 54, height, i);
-            const Rgb read = (*palette)[static_cast<std::size_t>(i)];
+            const Rgb read = palette.value[static_cast<std::size_t>(i)];
             EXPECT_EQ(read.red, expected.red) << "height " << height << ", colour " << i;
             EXPECT_EQ(read.green, expected.green) << "height " << height << ", colour " << i;
             EXPECT_EQ(read.blue, expected.blue) << "height " << height << ", colour " << i;

@@ -213,15 +213,15 @@ TEST(Scan, WhiteTailMatchesPastTheEnd)
 
 class ScanFile : public ToolTest {
 protected:
-    ScanEnd scan(const Bytes& rom, const PaletteWords& palette, const std::function<bool()>& progress,
+    ScanProblem scan(const Bytes& rom, const PaletteWords& palette, const std::function<bool()>& progress,
                  const std::function<bool(std::int32_t)>& found)
     {
         write("rom.bin", rom);
         std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
         EXPECT_NE(file, nullptr);
-        const ScanEnd end = scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found, 64);
+        const Outcome<Done, ScanProblem> end = scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found, 64);
         std::fclose(file);
-        return end;
+        return end.problem;
     }
 };
 
@@ -237,7 +237,7 @@ TEST_F(ScanFile, EitherCallbackStopsTheScan)
                       events.push_back(p);
                       return p < 3;
                   }),
-              ScanEnd::stopped);
+              ScanProblem::stopped);
     EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 3}));
     events.clear();
     EXPECT_EQ(scan(
@@ -250,7 +250,7 @@ TEST_F(ScanFile, EitherCallbackStopsTheScan)
                       events.push_back(p);
                       return true;
                   }),
-              ScanEnd::stopped);
+              ScanProblem::stopped);
     // The first mark comes before window 49 is tested.
     std::vector<int> expected(49);
     std::iota(expected.begin(), expected.end(), 0);
@@ -264,8 +264,9 @@ TEST_F(ScanFile, ReportsReadErrors)
     std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(scanrom(
-                  file, 10, searched(randompalette(1)), [] { return true; }, [](std::int32_t) { return true; }, 64),
-              ScanEnd::unreadable);
+                  file, 10, searched(randompalette(1)), [] { return true; }, [](std::int32_t) { return true; }, 64)
+                  .problem,
+              ScanProblem::unreadable);
     std::fclose(file);
 }
 

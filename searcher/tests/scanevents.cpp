@@ -6,7 +6,7 @@ std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords
                             bool& complete)
 {
     std::vector<int> events;
-    const ScanEnd end = scanrom(
+    const Outcome<Done, ScanProblem> end = scanrom(
         rom, static_cast<std::int32_t>(size), palette,
         [&events] {
             events.push_back(kMarkEvent);
@@ -17,7 +17,7 @@ std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords
             return true;
         },
         block);
-    complete = end == ScanEnd::complete;
+    complete = end.ok();
     return events;
 }
 

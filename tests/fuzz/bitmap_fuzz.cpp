@@ -8,10 +8,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::FILE* bmp = std::fopen(scratchfile(data, size).c_str(), "rb");
     PaletteBitmap bitmap(bmp);
-    const std::optional<BitmapHeader> header = bitmap.header();
-    if (header && readmode(header->height) != 0) {
+    const Outcome<BitmapCheck, BitmapProblem> check = bitmap.check();
+    if (check.problem == BitmapProblem::none || check.problem > BitmapProblem::wrongresolution) {
         // Every colour is either in the file or past its end, 255.
-        (void)bitmap.palette(readmode(header->height));
+        (void)bitmap.palette(check.value.mode);
     }
     std::fclose(bmp);
     return 0;

@@ -1,0 +1,74 @@
+// What lyrebird prints. The texts it shares with the other tools are in
+// common/texts.h.
+#pragma once
+
+#include "texts.h"
+
+namespace lyrebird {
+
+inline constexpr const char* kHelp[] = {
+    "Usage: lyrebird FROM TO [ROW]\n"
+    "Converts the palette file FROM into TO, each in the format of its extension:\n"
+    "  .tpl  Tile Layer Pro (the palette.tpl of magpie and weaver)\n"
+    "  .gpl  GIMP palette (GIMP, Aseprite, Krita, Inkscape)\n"
+    "  .pal  JASC-PAL (read: also RIFF PAL)\n"
+    "  .act  Adobe Color Table\n"
+    "  .bin  raw SNES colour words, as in a ROM or an emulator's CGRAM dump\n"
+    "  .bmp  written only: a palette.bmp for kestrel\n\n"
+    "  FROM         the palette file to read\n"
+    "  TO           the palette file to write, whole or not at all\n"
+    "  ROW          0 to 15, 0 if not given: of a file with more colours, colours 16 x ROW\n"
+    "               to 16 x ROW + 15\n\n"
+    "Reads and writes no other file.\n\n",
+    kHelpEnd, nullptr};
+
+// The steps of a run: the file read, what it turned out to be (one of the
+// kinds below) and its number of colours, the row taken, the file written
+// with its format's name.
+inline constexpr char kReading[] = "Reading %s...\n";
+inline constexpr char kFileRead[] = "%s: %s, %zu colours\n";
+inline constexpr char kRowTaken[] = "Row %i: colours %zu to %zu\n";
+inline constexpr char kSaving[] = "\nSaving color-data to %s (%s)\n";
+
+// What a file read turned out to be.
+inline constexpr char kKindTplRgb[] = "TileLayerPro-Palettefile of RGB triplets";
+inline constexpr char kKindTplWords[] = "TileLayerPro-Palettefile of SNES colour words";
+inline constexpr char kKindGimp[] = "GIMP palette";
+inline constexpr char kKindJasc[] = "JASC-PAL palette";
+inline constexpr char kKindRiff[] = "RIFF palette";
+inline constexpr char kKindAct[] = "Adobe Color Table";
+inline constexpr char kKindWords[] = "SNES colour words";
+// The formats written.
+inline constexpr char kFormatTpl[] = "TileLayerPro-Palettefile";
+inline constexpr char kFormatBmp[] = "24-bit bitmap for kestrel";
+
+// -- messages --
+inline constexpr char kTooFewArguments[] = "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette "
+                                           "to read> <palette to write> [row]\n\nto use this tool\n";
+inline constexpr char kUnknownExtension[] = "%s: lyrebird knows no palette file of this extension. It reads .tpl, "
+                                            ".gpl, .pal, .act and .bin; .bmp is written only.";
+inline constexpr char kBitmapNotRead[] = "%s: lyrebird writes .bmp files but doesn't read them. Convert the palette "
+                                         "file that the bitmap was made from: .tpl, .gpl, .pal, .act or .bin.";
+inline constexpr char kBadRow[] = "The row must be a number from 0 to 15, not \"%s\".";
+inline constexpr char kFileMissing[] = "%s couldn't be found.";
+inline constexpr char kFileIsFolder[] = "%s is a folder, not a palette file.";
+inline constexpr char kFileTooLarge[] = "%s is too large for a palette file: it has more than 1 MiB.";
+inline constexpr char kFileUnreadable[] = "%s couldn't be read.";
+inline constexpr char kNotGimp[] = "%s is no GIMP palette: it doesn't start with the line \"GIMP Palette\".";
+inline constexpr char kNoColour[] = "%s, line %zu: \"%s\" is no colour: a colour line holds three numbers from 0 "
+                                    "to 255.";
+inline constexpr char kNoCount[] = "%s, line %zu: \"%s\" is no number of colours.";
+inline constexpr char kFewerLines[] = "%s ends after %lld of its %lld colours.";
+inline constexpr char kNotPal[] = "%s is no JASC-PAL or RIFF palette: it starts neither with the lines \"JASC-PAL\" "
+                                  "and \"0100\" nor with \"RIFF\".";
+inline constexpr char kNotRiffPalette[] = "%s is no RIFF palette: its form is not \"PAL \".";
+inline constexpr char kNoDataChunk[] = "%s holds no palette: it has no \"data\" chunk.";
+inline constexpr char kRiffVersion[] = "%s has the version %lld, where RIFF palettes have 768 (0x0300).";
+inline constexpr char kRiffCutShort[] = "%s is cut short: its %zu colours take %lld bytes, and it has %lld.";
+inline constexpr char kActSize[] = "%s is no Adobe Color Table: it has %lld bytes, where a table has 768 or 772.";
+inline constexpr char kActCount[] = "%s counts %lld colours, where a table holds 1 to 256.";
+inline constexpr char kTooFewColours[] = "%s holds %zu colours: row %d needs colours %zu to %zu.";
+inline constexpr char kFileUnwritable[] = "%s couldn't be written.";
+// -- end of messages --
+
+} // namespace lyrebird

@@ -1,0 +1,32 @@
+// What magpie prints. The texts it shares with the other tools are in
+// common/texts.h.
+#pragma once
+
+#include "texts.h"
+
+namespace magpie {
+
+inline constexpr const char* kHelp[] = {
+    "Usage: magpie ROM OFFSET\n"
+    "Reads the 16 SNES colour words at OFFSET of the ROM image ROM, shows them bit by bit and\n"
+    "as red, green and blue, and saves them as palette.tpl.\n\n"
+    "  ROM          the ROM image to read\n"
+    "  OFFSET       where the palette begins, in bytes from the start of ROM\n\n"
+    "In the working directory:\n"
+    "  palette.tpl  written: the 16 colours, a Tile Layer Pro palette file of 772 bytes\n\n",
+    kOffsetHelp, kHelpEnd, nullptr};
+
+// The steps of a run.
+inline constexpr char kRawColour[] = "Rawcolor #%i: %s %s\n";
+inline constexpr char kConverting[] = "\nConverting to standard-rgb-colors...\n";
+inline constexpr char kSaving[] = "\nSaving color-data to TileLayerPro-Palettefile\n";
+
+// -- messages --
+inline constexpr char kTooFewArguments[] = "Wrong number of input-parameters.\n\nPlease type\n     magpie.exe <rom to "
+                                           "open> <offset to extract from>\n\nto use this tool\n";
+inline constexpr char kRomMissing[] = "Incorrect input parameters.\nPlease type\n     magpie.exe <rom to open> "
+                                      "<offset to extract from>\n\nto use this program correctly\n\n\n";
+inline constexpr char kTplUnwritable[] = "palette.tpl couldn't be written.";
+// -- end of messages --
+
+} // namespace magpie
