@@ -62,6 +62,26 @@ const char* bitmapnotice(BitmapProblem problem)
     return kCompressed;
 }
 
+// The palette of palette.bmp, open as `bmp`, which is closed: each header
+// field is shown before it is checked, the read-mode once the checks passed.
+Outcome<Palette, BitmapProblem> readbitmap(std::FILE* bmp)
+{
+    PaletteBitmap bitmap(bmp);
+    const Outcome<BitmapCheck, BitmapProblem> check = bitmap.check();
+    printbitmapfields(check);
+    if (!check.ok()) {
+        return {check.problem, {}};
+    }
+    std::printf(kReadingBitmap, readmodenumber(check.value.mode));
+    const Outcome<Palette> colours = bitmap.palette(check.value.mode);
+    std::fclose(bmp);
+    if (!colours.ok()) {
+        return {BitmapProblem::unreadable, {}};
+    }
+    std::fputs(kBitmapRead, stdout);
+    return {BitmapProblem::none, colours.value};
+}
+
 void printmark()
 {
     std::fputc(kProgressMark, stdout);
@@ -114,22 +134,13 @@ int main(int argc, char** argv)
     if (bmp == nullptr) {
         stopwithnotice(kBitmapMissing);
     }
-    PaletteBitmap bitmap(bmp);
-    const Outcome<BitmapCheck, BitmapProblem> check = bitmap.check();
-    printbitmapfields(check);
-    if (check.problem == BitmapProblem::unreadable) {
+    const Outcome<Palette, BitmapProblem> colours = readbitmap(bmp);
+    if (colours.problem == BitmapProblem::unreadable) {
         stopwitherror(kBitmapUnreadable);
     }
-    if (!check.ok()) {
-        stopwithnotice(bitmapnotice(check.problem));
-    }
-    std::printf(kReadingBitmap, readmodenumber(check.value.mode));
-    const Outcome<Palette> colours = bitmap.palette(check.value.mode);
     if (!colours.ok()) {
-        stopwitherror(kBitmapUnreadable);
+        stopwithnotice(bitmapnotice(colours.problem));
     }
-    std::fputs(kBitmapRead, stdout);
-    std::fclose(bmp);
 
     std::printf(kSearchingRom, romname);
     std::FILE* rom = openfile(romname, "rb");

@@ -25,7 +25,11 @@ TEST(TplFile, LayoutOfTheFile)
         EXPECT_EQ(tplcolour(TplFormat::rgb, reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4 + 3 * i),
                   palette[i]);
     }
-    EXPECT_EQ(bytes.substr(52), tplnote().substr(0, kTplFiller));
+    const std::string filler = bytes.substr(52);
+    EXPECT_EQ(filler.substr(0, 80), "This palette was extracted automatically by Tintpicker, the palette extractor of");
+    EXPECT_EQ(filler.substr(filler.size() - 80),
+              "erden, solange es unver\xE4ndert bleibt. Aktualisierungen und die neueste Version g");
+    EXPECT_EQ(filler, tplnote().substr(0, kTplFiller));
 }
 
 TEST(TplFile, NoteIsPrintableLatin1LongerThanTheFiller)

@@ -63,17 +63,9 @@ Bytes jasc(const std::vector<Rgb>& colours)
     return bytesof(t);
 }
 
-void put16(Bytes& bytes, std::size_t value)
-{
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
+void put16(Bytes& bytes, std::size_t value) { appendlittle(bytes, static_cast<std::uint32_t>(value), 2); }
 
-void put32(Bytes& bytes, std::size_t value)
-{
-    put16(bytes, value & 0xFFFF);
-    put16(bytes, value >> 16);
-}
+void put32(Bytes& bytes, std::size_t value) { appendlittle(bytes, static_cast<std::uint32_t>(value), 4); }
 
 // A RIFF palette with a chunk of another kind before the palette's.
 Bytes riff(const std::vector<Rgb>& colours)
@@ -247,7 +239,6 @@ const WriteCase kWriteCases[] = {
          return act({p.begin(), p.end()}, true);
      }},
     {"out.bin", [](const Palette& p) { return snesbytes(p); }},
-    {"out.Bmp", [](const Palette& p) { return palettebitmap(p, 2); }},
 };
 
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
@@ -264,19 +255,6 @@ TEST_P(Writes, EveryFormatOutOfPaletteTplAndBack)
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(read(c.name), c.expected(palette));
     EXPECT_EQ(files(), (std::set<std::string>{"palette.tpl", c.name}));
-
-    if (std::string(c.name) == "out.Bmp") {
-        // The bitmap is kestrel's palette.bmp.
-        std::filesystem::rename(std::filesystem::u8path(path(c.name)), std::filesystem::u8path(path("palette.bmp")));
-        Bytes rom(300, 0x21);
-        const Bytes stored = snesbytes(palette);
-        std::copy(stored.begin(), stored.end(), rom.begin() + 101);
-        write("rom.bin", rom);
-        EXPECT_EQ(run(KESTREL_PATH, {"rom.bin"}).status, 0);
-        const std::string log = text("pallog.log");
-        EXPECT_EQ(log.substr(log.rfind("\n1.")), "\n1.\tx65\n");
-        return;
-    }
     ASSERT_EQ(lyrebird({c.name, "back.tpl"}).status, 0);
     expecttpl("back.tpl", palette);
 }
@@ -286,6 +264,22 @@ INSTANTIATE_TEST_SUITE_P(Formats, Writes, ::testing::ValuesIn(kWriteCases), [](c
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
 });
+
+TEST_F(Lyrebird, WritesThePaletteBmpThatKestrelSearchesFor)
+{
+    const Palette palette = rowof(kColours, 2);
+    write("palette.tpl", tplbytes({palette.begin(), palette.end()}));
+    ASSERT_EQ(lyrebird({"palette.tpl", "out.Bmp"}).status, 0);
+    EXPECT_EQ(read("out.Bmp"), palettebitmap(palette, 2));
+    std::filesystem::rename(std::filesystem::u8path(path("out.Bmp")), std::filesystem::u8path(path("palette.bmp")));
+    Bytes rom(300, 0x21);
+    const Bytes stored = snesbytes(palette);
+    std::copy(stored.begin(), stored.end(), rom.begin() + 101);
+    write("rom.bin", rom);
+    EXPECT_EQ(run(KESTREL_PATH, {"rom.bin"}).status, 0);
+    const std::string log = text("pallog.log");
+    EXPECT_EQ(log.substr(log.rfind("\n1.")), "\n1.\tx65\n");
+}
 
 TEST_F(Lyrebird, WritesTheTplThatMagpieWrites)
 {

@@ -245,7 +245,7 @@ TEST_F(Weaver, AFailedWriteLeavesTheRomAsItWas)
     const struct {
         std::size_t size;
         const char* offset;
-    } cases[] = {{1000, "1000"}, {1010, "1000"}, {1000, "1020"}, {1024, "992"}};
+    } cases[] = {{1000, "1000"}, {1010, "1000"}, {1000, "1020"}};
     for (const auto& c : cases) {
         Bytes rom(c.size);
         for (std::size_t k = 0; k < rom.size(); ++k) {
@@ -255,11 +255,6 @@ TEST_F(Weaver, AFailedWriteLeavesTheRomAsItWas)
         RunOptions options;
         options.filesizelimit = 1024;
         const RunResult result = weaver({"rom.bin", c.offset}, options);
-        if (c.size == 1024) {
-            // Wholly inside the file: nothing is past the limit.
-            EXPECT_EQ(result.status, 0) << result.output;
-            continue;
-        }
         const std::string tail =
             "15 ch2: 01111111 ch1: 11111111\nERROR. The palette couldn't be written into the rom." + kTerminate +
             kPauseText;
@@ -267,6 +262,48 @@ TEST_F(Weaver, AFailedWriteLeavesTheRomAsItWas)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(read("rom.bin"), rom) << c.size << " " << c.offset;
     }
+}
+
+TEST_F(Weaver, AWriteWhollyWithinTheLimitSucceeds)
+{
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    write("rom.bin", Bytes(1024, 0x11));
+    RunOptions options;
+    options.filesizelimit = 1024;
+    EXPECT_EQ(weaver({"rom.bin", "992"}, options).status, 0);
+    Bytes expected(1024, 0x11);
+    for (std::size_t k = 992; k < 1024; k += 2) {
+        expected[k] = 0xFF;
+        expected[k + 1] = 0x7F;
+    }
+    EXPECT_EQ(read("rom.bin"), expected);
+}
+
+TEST_F(Weaver, AFailedRestoreShowsTheBytesThatStoodThere)
+{
+    // Past the file-size limit every write fails, the one that puts the old
+    // bytes back too: the ROM may be damaged, and its old bytes are shown.
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    Bytes rom(2000);
+    for (std::size_t k = 0; k < rom.size(); ++k) {
+        rom[k] = static_cast<std::uint8_t>(k);
+    }
+    write("rom.bin", rom);
+    RunOptions options;
+    options.filesizelimit = 1024;
+    const RunResult result = weaver({"rom.bin", "x5E0"}, options);
+    const std::string tail =
+        "15 ch2: 01111111 ch1: 11111111\n"
+        "ERROR. The palette couldn't be written into the rom, and putting back what stood there failed too:\n"
+        "the rom may be damaged. It had 2000 bytes; the 32 bytes at x5E0 were:\n"
+        "E0 E1 E2 E3 E4 E5 E6 E7 E8 E9 EA EB EC ED EE EF\n"
+        "F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF\n"
+        "Put them back with a hex editor, or take the rom from your backup." +
+        kTerminate + kPauseText;
+    ASSERT_GE(result.output.size(), tail.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(read("rom.bin"), rom) << "nothing could be written";
 }
 #endif
 

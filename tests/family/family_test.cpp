@@ -1,6 +1,6 @@
-// What holds alike for every program of the family, one table each: the
-// usage with too few arguments, an output that cannot be written, and the
-// offset argument of magpie and weaver.
+// What holds alike for the programs of the family, one table each: the usage
+// with too few arguments and the help of all four, an output that cannot be
+// written, and the offset argument of magpie and weaver.
 #include "expected.h"
 #include "runtool.h"
 
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ const UsageCase kUsageCases[] = {
      {"rom.bin"},
      "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> <offset to insert "
      "palette>\n\nto use this tool\n"},
+    {"lyrebird",
+     LYREBIRD_PATH,
+     banner("Tintswap", 62),
+     {"palette.tpl"},
+     "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette to read> <palette to write> "
+     "[row]\n\nto use this tool\n"},
 };
 
 void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
@@ -59,7 +66,7 @@ TEST_P(Usage, TooFewArgumentsShowTheUsageAndTouchNothing)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(read("rom.bin"), rom);
     EXPECT_EQ(read("palette.tpl"), tpl);
-    EXPECT_FALSE(exists("pallog.log"));
+    EXPECT_EQ(files(), (std::set<std::string>{"palette.tpl", "rom.bin"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Usage, ::testing::ValuesIn(kUsageCases),
@@ -100,7 +107,8 @@ TEST_P(Help, AndVersionAreShownWithoutAPause)
     EXPECT_EQ(run(c.program, {"-h"}).output, help.output);
     const RunResult version = run(c.program, {"--version"});
     EXPECT_EQ(version.output,
-              std::string(c.name) + " (" + c.title + ") 1.0\nQuillmere palette tools for SNES ROM images\n");
+              std::string(c.name) + " (" + c.title + ") " + kVersionNumber +
+                  "\nQuillmere palette tools for SNES ROM images\n");
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(files().empty()) << "no file read or written";
 }
@@ -120,11 +128,7 @@ TEST_F(Family, AFileNamedLikeAnOptionIsReachedThroughItsPath)
 // The listing of 16 white colours as weaver shows it, up to the writing.
 std::string weaverlisting()
 {
-    std::string text = banner("Tintsetter", 62) + kTplLoaded;
-    for (int i = 0; i < 16; ++i) {
-        text += "31|31|31\n";
-    }
-    text += kRomLoaded;
+    std::string text = banner("Tintsetter", 62) + kTplLoaded + repeated("31|31|31\n", 16) + kRomLoaded;
     for (int i = 0; i < 16; ++i) {
         text += std::to_string(i) + " ch2: 01111111 ch1: 11111111\n";
     }
@@ -178,15 +182,8 @@ const OutputCase kOutputCases[] = {
      {"out.rom", "0"},
      "out.rom",
      true,
-     banner("Tintsetter", 62) + kTplLoaded +
-         [] {
-             std::string lines;
-             for (int i = 0; i < 16; ++i) {
-                 lines += "31|31|31\n";
-             }
-             return lines;
-         }() +
-         kWeaverRomMissing + kTerminate + kPauseText},
+     banner("Tintsetter", 62) + kTplLoaded + repeated("31|31|31\n", 16) + kWeaverRomMissing + kTerminate +
+         kPauseText},
     {"WeaverRomOnAFullDisk",
      WEAVER_PATH,
      {"out.rom", "0"},

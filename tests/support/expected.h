@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+// The version that the build gives the tools.
+inline const std::string kVersionNumber = TINT_VERSION;
+
 inline std::string banner(const std::string& title, int rulelength)
 {
-    return "Quillmere presents: " + title + " 1.0 (c) 2026 the Quillmere palette tools developers\n" +
+    return "Quillmere presents: " + title + " " + kVersionNumber + " (c) 2026 the Quillmere palette tools developers\n" +
            "go to www.quillmere.example for the latest updates\n" +
            std::string(static_cast<std::size_t>(rulelength), '-') + "\n\n";
 }
@@ -64,6 +67,16 @@ inline std::string extractedcolours(const std::vector<RawColour>& colours)
         text += line;
     }
     return text + "\nSaving color-data to TileLayerPro-Palettefile\n";
+}
+
+// `line` `count` times.
+inline std::string repeated(const std::string& line, int count)
+{
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        text += line;
+    }
+    return text;
 }
 
 // weaver: palette.tpl found, and loaded up to the lines of its colours.
