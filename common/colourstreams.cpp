@@ -12,7 +12,7 @@ constexpr std::size_t kLargestRecord = 4;
 } // namespace
 
 Outcome<Done, ColourProblem> readcolours(std::FILE* file, const std::string& name, std::int64_t start, std::size_t size,
-                       const std::function<void(std::size_t, const std::uint8_t*)>& colour)
+                                         const std::function<void(std::size_t, const std::uint8_t*)>& colour)
 {
     std::array<std::uint8_t, kLargestRecord> bytes{};
     for (std::size_t i = 0; i < kColours; ++i) {

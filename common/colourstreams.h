@@ -25,4 +25,4 @@ enum class ColourProblem {
 // of the file reads as 0xFF. `colour(i, bytes)` runs after record i is read
 // and before the next one is.
 Outcome<Done, ColourProblem> readcolours(std::FILE* file, const std::string& name, std::int64_t start, std::size_t size,
-                       const std::function<void(std::size_t, const std::uint8_t*)>& colour);
+                                         const std::function<void(std::size_t, const std::uint8_t*)>& colour);

@@ -66,10 +66,7 @@ void printcolourtable(const Palette& palette)
 
 int finishrun() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE; }
 
-void stopwitherror(const std::string& message)
-{
-    stopwithnotice(kErrorStart + message + kTerminateLine);
-}
+void stopwitherror(const std::string& message) { stopwithnotice(kErrorStart + message + kTerminateLine); }
 
 void stopwithnotice(const std::string& text)
 {

@@ -48,8 +48,7 @@ inline constexpr char kOffsetMalformed[] =
     "The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
     "and hexadecimal digits (x7E00, h7e00, $7E00).";
 inline constexpr char kOffsetNegative[] = "The offset lies before the start of the rom.";
-inline constexpr char kOffsetTooLarge[] =
-    "The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
+inline constexpr char kOffsetTooLarge[] = "The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
 inline constexpr char kRomUnreadable[] = "The rom couldn't be read.";
 // A TPL file (its name first) that weaver or lyrebird cannot take.
 inline constexpr char kTplNoMagic[] = "%s is no TPL palette file: it doesn't start with \"TPL\".";
@@ -81,4 +80,5 @@ inline constexpr char kTplNote[] =
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
-std::string textf(const char* format, ...);
+std::string
+textf(const char* format, ...);

@@ -78,7 +78,8 @@ std::string tplmessage(const Outcome<TplLayout, TplProblem>& layout, const std::
         return "";
     }
     const bool rgb = layout.value.format == TplFormat::rgb;
-    const std::int64_t bytes = kTplColoursStart + needed * static_cast<std::int64_t>(tplcoloursize(layout.value.format));
+    const std::int64_t bytes =
+        kTplColoursStart + needed * static_cast<std::int64_t>(tplcoloursize(layout.value.format));
     return textf(kTplTooShort, name.c_str(), static_cast<long long>(needed), rgb ? kTplRgbForm : kTplWordsForm,
                  static_cast<long long>(bytes), static_cast<long long>(layout.value.size));
 }

@@ -49,19 +49,19 @@ enum class FileKind {
 
 enum class ReadProblem {
     none,
-    notgimp,        // no "GIMP Palette" line first
-    nocolour,       // a line of a GIMP or JASC palette that is no colour
-    nocount,        // a JASC palette's line 3 is no number of colours
-    fewerlines,     // a JASC palette ends before its count of colours
-    notpal,         // a .pal that is neither JASC-PAL nor RIFF
-    notriffform,    // a RIFF file whose form is not "PAL "
-    nodatachunk,    // a RIFF palette without a "data" chunk
-    riffversion,    // a RIFF palette's version is not 0x0300
-    riffcutshort,   // a RIFF palette's colours reach past its end
-    actsize,        // an Adobe Color Table of neither 768 nor 772 bytes
-    actcount,       // an Adobe Color Table that counts 0 or over 256 colours
-    tplnomagic,     // a .tpl that does not start with "TPL"
-    tplformat,      // a .tpl whose format byte is neither 0 nor 2
+    notgimp,      // no "GIMP Palette" line first
+    nocolour,     // a line of a GIMP or JASC palette that is no colour
+    nocount,      // a JASC palette's line 3 is no number of colours
+    fewerlines,   // a JASC palette ends before its count of colours
+    notpal,       // a .pal that is neither JASC-PAL nor RIFF
+    notriffform,  // a RIFF file whose form is not "PAL "
+    nodatachunk,  // a RIFF palette without a "data" chunk
+    riffversion,  // a RIFF palette's version is not 0x0300
+    riffcutshort, // a RIFF palette's colours reach past its end
+    actsize,      // an Adobe Color Table of neither 768 nor 772 bytes
+    actcount,     // an Adobe Color Table that counts 0 or over 256 colours
+    tplnomagic,   // a .tpl that does not start with "TPL"
+    tplformat,    // a .tpl whose format byte is neither 0 nor 2
 };
 
 struct PaletteFile {

@@ -43,8 +43,9 @@ inline constexpr char kFormatTpl[] = "TileLayerPro-Palettefile";
 inline constexpr char kFormatBmp[] = "24-bit bitmap for kestrel";
 
 // -- messages --
-inline constexpr char kTooFewArguments[] = "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette "
-                                           "to read> <palette to write> [row]\n\nto use this tool\n";
+inline constexpr char kTooFewArguments[] =
+    "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette "
+    "to read> <palette to write> [row]\n\nto use this tool\n";
 inline constexpr char kUnknownExtension[] = "%s: lyrebird knows no palette file of this extension. It reads .tpl, "
                                             ".gpl, .pal, .act and .bin; .bmp is written only.";
 inline constexpr char kBitmapNotRead[] = "%s: lyrebird writes .bmp files but doesn't read them. Convert the palette "

@@ -30,8 +30,8 @@ Outcome<int> parserow(const std::vector<std::string>& arguments)
     const std::string& text = arguments[3];
     int row = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), row);
-    const bool valid = !text.empty() && error == std::errc() && end == text.data() + text.size() && row >= 0 &&
-                       row < kRows;
+    const bool valid =
+        !text.empty() && error == std::errc() && end == text.data() + text.size() && row >= 0 && row < kRows;
     return {valid ? Unexplained::none : Unexplained::failed, row};
 }
 

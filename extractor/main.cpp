@@ -40,8 +40,8 @@ int main(int argc, char** argv)
 
     std::fputs(kReadingRawColours, stdout);
     PaletteWords words{};
-    const Outcome<Done, ColourProblem> read =
-        readcolours(place.value.rom, romname, place.value.offset, 2, [&words](std::size_t i, const std::uint8_t* bytes) {
+    const Outcome<Done, ColourProblem> read = readcolours(
+        place.value.rom, romname, place.value.offset, 2, [&words](std::size_t i, const std::uint8_t* bytes) {
             words[i] = ColourWord::frombytes(bytes[0], bytes[1]);
             std::printf(kRawColour, static_cast<int>(i + 1), binarydigits(words[i].high()).c_str(),
                         binarydigits(words[i].low()).c_str());

@@ -38,7 +38,9 @@ std::string damagedmessage(const PatchSite& site)
 {
     std::string hex;
     for (std::size_t k = 0; k < site.old.size(); ++k) {
-        hex += textf(k == 0 ? "%02X" : k % kHexPerLine == 0 ? "\n%02X" : " %02X",
+        hex += textf(k == 0                 ? "%02X"
+                     : k % kHexPerLine == 0 ? "\n%02X"
+                                            : " %02X",
                      static_cast<unsigned>(static_cast<std::uint8_t>(site.old[k])));
     }
     return textf(kRomDamaged, static_cast<long long>(site.size.value), site.old.size(),
@@ -69,12 +71,13 @@ int main(int argc, char** argv)
     std::fputs(kConverting, stdout);
     const TplFormat format = layout.value.format;
     PaletteWords words{};
-    const Outcome<Done, ColourProblem> read = readcolours(
-        tpl, kTplName, kTplColoursStart, tplcoloursize(format), [&words, format](std::size_t i, const std::uint8_t* bytes) {
-            words[i] = encode(tplcolour(format, bytes));
-            const Rgb5 colour = channels(words[i]);
-            std::printf(kColourLine, colour.red, colour.green, colour.blue);
-        });
+    const Outcome<Done, ColourProblem> read =
+        readcolours(tpl, kTplName, kTplColoursStart, tplcoloursize(format),
+                    [&words, format](std::size_t i, const std::uint8_t* bytes) {
+                        words[i] = encode(tplcolour(format, bytes));
+                        const Rgb5 colour = channels(words[i]);
+                        std::printf(kColourLine, colour.red, colour.green, colour.blue);
+                    });
     // palette.tpl can no longer be opened between two colours: it has gone
     // (moved or deleted meanwhile), and the run ends at once, with status 1 alone.
     if (read.problem == ColourProblem::unopenable) {
@@ -92,7 +95,8 @@ int main(int argc, char** argv)
     if (!place.ok()) {
         stopwitherror(offsetmessage(place.value.offsetproblem));
     }
-    const Outcome<PatchSite> site = readpatchsite(place.value.rom, line.arguments[1], place.value.offset, kPaletteBytes);
+    const Outcome<PatchSite> site =
+        readpatchsite(place.value.rom, line.arguments[1], place.value.offset, kPaletteBytes);
     if (!site.ok()) {
         stopwitherror(kRomUnwritable);
     }

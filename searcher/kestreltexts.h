@@ -35,8 +35,8 @@ inline constexpr char kProgressScale[] = "\n  0%  25%  50%  75%  100%\n  |    | 
 inline constexpr char kProgressMark = 'X';
 inline constexpr char kSearchDone[] = "\nSearch in %s completed\n";
 inline constexpr char kMatchesFound[] = "\n\n%lld matches found. Offsets are stored in pallog.log\n\n\n";
-inline constexpr char kNoMatches[] =
-    "\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are stored compressed in this rom...\n\n\n";
+inline constexpr char kNoMatches[] = "\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are "
+                                     "stored compressed in this rom...\n\n\n";
 
 // pallog.log: its header (the ROM's name, the maker, the web address), a
 // record a match, or the line that says there is none.

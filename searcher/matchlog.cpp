@@ -23,8 +23,7 @@ bool MatchLog::start(const std::string& romname)
 {
     records_ = std::fopen(kLogName, "w");
     return records_ != nullptr && std::setvbuf(records_, buffer_, _IOFBF, sizeof buffer_) == 0 &&
-           std::fprintf(records_, kestrel::kLogHeader, romname.c_str(), kMaker, kWebAddress) >= 0 &&
-           flush();
+           std::fprintf(records_, kestrel::kLogHeader, romname.c_str(), kMaker, kWebAddress) >= 0 && flush();
 }
 
 bool MatchLog::record(std::int64_t number, std::int32_t offset)

@@ -215,8 +215,9 @@ private:
 
 } // namespace
 
-Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
-                const std::function<bool(std::int32_t)>& found, std::size_t block)
+Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette,
+                                   const std::function<bool()>& progress,
+                                   const std::function<bool(std::int32_t)>& found, std::size_t block)
 {
     const std::optional<ByteCounts> sample = samplecounts(rom, size);
     if (!sample) {

@@ -62,5 +62,6 @@ enum class ScanProblem {
 // mark of the progress bar; found(p) is called for each match, in order.
 // Either stops the scan by returning false. The ROM is read in blocks of
 // `block` bytes.
-Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette, const std::function<bool()>& progress,
-                const std::function<bool(std::int32_t)>& found, std::size_t block);
+Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette,
+                                   const std::function<bool()>& progress,
+                                   const std::function<bool(std::int32_t)>& found, std::size_t block);

@@ -214,12 +214,13 @@ TEST(Scan, WhiteTailMatchesPastTheEnd)
 class ScanFile : public ToolTest {
 protected:
     ScanProblem scan(const Bytes& rom, const PaletteWords& palette, const std::function<bool()>& progress,
-                 const std::function<bool(std::int32_t)>& found)
+                     const std::function<bool(std::int32_t)>& found)
     {
         write("rom.bin", rom);
         std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
         EXPECT_NE(file, nullptr);
-        const Outcome<Done, ScanProblem> end = scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found, 64);
+        const Outcome<Done, ScanProblem> end =
+            scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found, 64);
         std::fclose(file);
         return end.problem;
     }

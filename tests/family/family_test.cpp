@@ -106,9 +106,8 @@ TEST_P(Help, AndVersionAreShownWithoutAPause)
     EXPECT_EQ(help.output.find(kPauseText), std::string::npos);
     EXPECT_EQ(run(c.program, {"-h"}).output, help.output);
     const RunResult version = run(c.program, {"--version"});
-    EXPECT_EQ(version.output,
-              std::string(c.name) + " (" + c.title + ") " + kVersionNumber +
-                  "\nQuillmere palette tools for SNES ROM images\n");
+    EXPECT_EQ(version.output, std::string(c.name) + " (" + c.title + ") " + kVersionNumber +
+                                  "\nQuillmere palette tools for SNES ROM images\n");
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(files().empty()) << "no file read or written";
 }
@@ -182,8 +181,7 @@ const OutputCase kOutputCases[] = {
      {"out.rom", "0"},
      "out.rom",
      true,
-     banner("Tintsetter", 62) + kTplLoaded + repeated("31|31|31\n", 16) + kWeaverRomMissing + kTerminate +
-         kPauseText},
+     banner("Tintsetter", 62) + kTplLoaded + repeated("31|31|31\n", 16) + kWeaverRomMissing + kTerminate + kPauseText},
     {"WeaverRomOnAFullDisk",
      WEAVER_PATH,
      {"out.rom", "0"},

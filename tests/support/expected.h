@@ -12,7 +12,8 @@ inline const std::string kVersionNumber = TINT_VERSION;
 
 inline std::string banner(const std::string& title, int rulelength)
 {
-    return "Quillmere presents: " + title + " " + kVersionNumber + " (c) 2026 the Quillmere palette tools developers\n" +
+    return "Quillmere presents: " + title + " " + kVersionNumber +
+           " (c) 2026 the Quillmere palette tools developers\n" +
            "go to www.quillmere.example for the latest updates\n" +
            std::string(static_cast<std::size_t>(rulelength), '-') + "\n\n";
 }
