@@ -100,8 +100,9 @@ int main(int argc, char** argv)
     if (!site.ok()) {
         stopwitherror(kRomUnwritable);
     }
-    printwords(words);
-    const Outcome<Done, PatchProblem> patched = patchrom(site.value, wordbytes(words));
+    const PaletteWords written = wordsafter(words, site.value.old);
+    printwords(written);
+    const Outcome<Done, PatchProblem> patched = patchrom(site.value, wordbytes(written));
     if (patched.problem == PatchProblem::damaged) {
         stopwitherror(damagedmessage(site.value));
     }

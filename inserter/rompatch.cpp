@@ -22,6 +22,20 @@ bool restore(const PatchSite& site)
 
 } // namespace
 
+PaletteWords wordsafter(const PaletteWords& palette, const std::string& old)
+{
+    PaletteWords words = palette;
+    for (std::size_t i = 0; i < kColours && 2 * i + 1 < old.size(); ++i) {
+        const ColourWord stored =
+            ColourWord::frombytes(static_cast<std::uint8_t>(old[2 * i]), static_cast<std::uint8_t>(old[2 * i + 1]));
+        words[i] =
+            samecolour(stored, palette[i])
+                ? stored
+                : ColourWord{static_cast<std::uint16_t>(palette[i].colour().value | (stored.value & ~kColourBits))};
+    }
+    return words;
+}
+
 Outcome<PatchSite> readpatchsite(std::FILE* rom, const std::string& name, std::int64_t offset, std::size_t length)
 {
     const Outcome<std::int64_t> size = filesize(rom);

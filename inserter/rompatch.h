@@ -2,6 +2,7 @@
 #pragma once
 
 #include "outcome.h"
+#include "palette.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,13 @@ struct PatchSite {
 // where `length` bytes are to be written. A failure when the stream cannot be
 // positioned or read.
 Outcome<PatchSite> readpatchsite(std::FILE* rom, const std::string& name, std::int64_t offset, std::size_t length);
+
+// The words that the ROM holds once the palette is written over `old`, the
+// bytes that stood there: where a word's colour (bits 0-14) is unchanged the
+// ROM keeps its word as it was, bit 15 included; a changed colour keeps the
+// ROM's bit 15, as that bit may be a flag of the game or the next table's
+// data. Words that the ROM does not hold whole are the palette's, bit 15 clear.
+PaletteWords wordsafter(const PaletteWords& palette, const std::string& old);
 
 enum class PatchProblem {
     none,

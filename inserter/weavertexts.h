@@ -9,7 +9,8 @@ namespace weaver {
 inline constexpr const char* kHelp[] = {
     "Usage: weaver ROM OFFSET\n"
     "Writes the 16 colours of palette.tpl as SNES colour words into the ROM image ROM at\n"
-    "OFFSET, in place: the 32 bytes there are overwritten, all or nothing.\n\n"
+    "OFFSET, in place, all or nothing: of the 16 words there, those whose colour differs are\n"
+    "written, each keeping the ROM's bit 15; the others stay as they are.\n\n"
     "  ROM          the ROM image to change\n"
     "  OFFSET       where the palette goes, in bytes from the start of ROM\n\n"
     "In the working directory:\n"

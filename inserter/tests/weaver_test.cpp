@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ TEST_F(Weaver, ListsAndWritesEachColour)
         words.insert(words.end(), {c.low, c.high});
     }
     write("palette.tpl", tplbytes(colours));
-    Bytes rom(256, 0xAA);
+    // No word here has bit 15 set, and none holds a colour of the palette.
+    Bytes rom(256, 0x2A);
     write("game.smc", rom);
     const RunResult result = weaver({"game.smc", "$41", "ignored"});
     EXPECT_EQ(result.output, kBanner + kTplLoaded + lines + kRomLoaded + kHexOffset + listing + kDone);
@@ -64,20 +66,89 @@ TEST_F(Weaver, ListsAndWritesEachColour)
     EXPECT_EQ(read("game.smc"), rom);
 }
 
-TEST_F(Weaver, RoundTripWithMagpieClearsOnlyBit15)
+// Bytes around a palette as games store them: colour words with bit 15 set
+// (a flag, the next table's data), code, padding.
+Bytes gamebytes(std::size_t size, std::uint32_t seed)
 {
-    Bytes rom(512);
-    for (std::size_t k = 0; k < rom.size(); ++k) {
-        rom[k] = static_cast<std::uint8_t>(k * 151 + 7);
+    Bytes rom(size);
+    std::uint32_t state = seed;
+    for (auto& byte : rom) {
+        state = state * 1103515245 + 12345;
+        byte = static_cast<std::uint8_t>(state >> 16);
     }
-    write("rom.bin", rom);
-    ASSERT_EQ(run(MAGPIE_PATH, {"rom.bin", "301"}).status, 0);
-    ASSERT_EQ(weaver({"rom.bin", "301"}).status, 0);
-    for (std::size_t k = 302; k < 301 + 32; k += 2) {
-        rom[k] &= 0x7F;
-    }
-    EXPECT_EQ(read("rom.bin"), rom);
+    return rom;
 }
+
+struct KeptCase {
+    const char* name;
+    Bytes rom;
+    std::size_t offset;
+};
+
+const KeptCase kKeptCases[] = {
+    {"EvenOffset", gamebytes(512, 1), 300},
+    {"OddOffset", gamebytes(512, 2), 301},
+    {"EveryHighByteWithBit7", Bytes(256, 0xFF), 64},
+    {"NearTheEnd", gamebytes(200, 3), 170},
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+
+class Kept : public Weaver, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(Kept, ARoundTripWithMagpieLeavesTheRomAsItWas)
+{
+    const KeptCase& c = GetParam();
+    write("rom.bin", c.rom);
+    const std::string offset = std::to_string(c.offset);
+    ASSERT_EQ(run(MAGPIE_PATH, {"rom.bin", offset}).status, 0);
+    ASSERT_EQ(weaver({"rom.bin", offset}).status, 0);
+    // Words that the ROM holds whole are unchanged; past its end, the
+    // colours that magpie read there (0xFF bytes) are written, bit 15 clear.
+    Bytes expected = c.rom;
+    for (std::size_t at = c.offset; at < c.offset + 32; at += 2) {
+        if (at + 1 >= c.rom.size()) {
+            expected.resize(at + 2);
+            expected[at] = 0xFF;
+            expected[at + 1] = 0x7F;
+        }
+    }
+    EXPECT_EQ(read("rom.bin"), expected);
+}
+
+TEST_P(Kept, AnEditedColourChangesOnlyItsWordAndKeepsBit15)
+{
+    const KeptCase& c = GetParam();
+    write("rom.bin", c.rom);
+    const std::string offset = std::to_string(c.offset);
+    ASSERT_EQ(run(MAGPIE_PATH, {"rom.bin", offset}).status, 0);
+    // Colour 5 becomes one that no word of the ROM holds.
+    Bytes tpl = read("palette.tpl");
+    Palette palette{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        palette[i] = {tpl[4 + 3 * i], tpl[5 + 3 * i], tpl[6 + 3 * i]};
+    }
+    palette[5] = {palette[5].red == 8 ? std::uint8_t{16} : std::uint8_t{8}, 0, 0};
+    tpl[4 + 3 * 5] = palette[5].red;
+    tpl[5 + 3 * 5] = palette[5].green;
+    tpl[6 + 3 * 5] = palette[5].blue;
+    write("palette.tpl", tpl);
+    const RunResult result = weaver({"rom.bin", offset});
+    ASSERT_EQ(result.status, 0);
+    const Bytes after = read("rom.bin");
+    EXPECT_EQ(after, weaved(c.rom, c.offset, palette));
+    const std::size_t at = c.offset + 10;
+    EXPECT_EQ(after[at + 1] & 0x80, c.rom[at + 1] & 0x80) << "bit 15 of colour 5";
+    EXPECT_EQ(after[at] | (after[at + 1] & 0x7F) << 8, snesword(palette[5]));
+    // The listing shows the words as they stand in the ROM afterwards.
+    const auto bits = [](std::uint8_t byte) { return std::bitset<8>(byte).to_string(); };
+    EXPECT_NE(result.output.find("5 ch2: " + bits(after[at + 1]) + " ch1: " + bits(after[at]) + "\n"),
+              std::string::npos)
+        << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roms, Kept, ::testing::ValuesIn(kKeptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Weaver, GrowsTheRomPastItsEnd)
 {
@@ -116,7 +187,7 @@ TEST_F(Weaver, ReadsBothFormatsOfPaletteTpl)
     for (int i = 0; i < 16; ++i) {
         const Case& c = kCases[i % 8];
         rgb.insert(rgb.end(), {c.tpl.red, c.tpl.green, c.tpl.blue});
-        // Bit 15 set in every other word: it is written as 0.
+        // Bit 15 set in every other word: it takes no part in the colour.
         words.insert(words.end(), {c.low, static_cast<std::uint8_t>(c.high | (i % 2 == 0 ? 0x80 : 0))});
         expected.insert(expected.end(), {c.low, c.high});
         lines += std::string(c.line) + "\n";
@@ -125,11 +196,11 @@ TEST_F(Weaver, ReadsBothFormatsOfPaletteTpl)
     ASSERT_EQ(words.size(), 36u);
     for (const Bytes& tpl : {rgb, words}) {
         write("palette.tpl", tpl);
-        write("rom.bin", Bytes(64, 0xAA));
+        write("rom.bin", Bytes(64, 0x2A));
         const RunResult result = weaver({"rom.bin", "16"});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output.substr(0, result.output.find(kRomLoaded)), kBanner + kTplLoaded + lines);
-        Bytes rom(64, 0xAA);
+        Bytes rom(64, 0x2A);
         std::copy(expected.begin(), expected.end(), rom.begin() + 16);
         EXPECT_EQ(read("rom.bin"), rom) << "format " << int{tpl[3]};
     }
@@ -293,7 +364,7 @@ TEST_F(Weaver, AFailedRestoreShowsTheBytesThatStoodThere)
     options.filesizelimit = 1024;
     const RunResult result = weaver({"rom.bin", "x5E0"}, options);
     const std::string tail =
-        "15 ch2: 01111111 ch1: 11111111\n"
+        "15 ch2: 11111111 ch1: 11111111\n"
         "ERROR. The palette couldn't be written into the rom, and putting back what stood there failed too:\n"
         "the rom may be damaged. It had 2000 bytes; the 32 bytes at x5E0 were:\n"
         "E0 E1 E2 E3 E4 E5 E6 E7 E8 E9 EA EB EC ED EE EF\n"

@@ -291,8 +291,7 @@ TEST_P(OffsetArgument, IsAWholeNumberOrAnError)
     if (c.error.empty()) {
         EXPECT_EQ(result.status, 0) << result.output;
         EXPECT_NE(result.output.find(before + "0 ch2: "), std::string::npos) << result.output;
-        const Bytes words = snesbytes(inserted);
-        std::copy(words.begin(), words.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.offset));
+        expected = weaved(rom, c.offset, inserted);
     } else {
         EXPECT_EQ(result.status, 1);
         ASSERT_GE(result.output.size(), refused.size());

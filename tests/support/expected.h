@@ -1,6 +1,8 @@
 // Texts that the tests of several tools expect, as the user sees them.
 #pragma once
 
+#include "paletteimage.h"
+
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +80,30 @@ inline std::string repeated(const std::string& line, int count)
         text += line;
     }
     return text;
+}
+
+// The ROM after weaver wrote `palette` at `offset`, made here apart from
+// weaver's code: a word whose colour (bits 0-14) is the palette's stays as it
+// was; any other takes the palette's colour and keeps the ROM's bit 15; words
+// past the end of the ROM are the palette's, a gap filled with zero bytes.
+inline Bytes weaved(Bytes rom, std::size_t offset, const Palette& palette)
+{
+    const std::size_t size = rom.size();
+    if (rom.size() < offset + 32) {
+        rom.resize(offset + 32, 0x00);
+    }
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::size_t at = offset + 2 * i;
+        const unsigned colour = snesword(palette[i]);
+        const unsigned stored = at + 1 < size ? rom[at] | rom[at + 1] << 8 : 0;
+        if (at + 1 < size && (stored & 0x7FFF) == colour) {
+            continue;
+        }
+        const unsigned word = colour | (stored & 0x8000);
+        rom[at] = static_cast<std::uint8_t>(word);
+        rom[at + 1] = static_cast<std::uint8_t>(word >> 8);
+    }
+    return rom;
 }
 
 // weaver: palette.tpl found, and loaded up to the lines of its colours.
