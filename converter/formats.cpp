@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -26,6 +25,12 @@ constexpr std::size_t kActSize = 3 * kActColours;
 constexpr std::size_t kActCountedSize = kActSize + 4;
 constexpr std::uint16_t kActNoTransparent = 0xFFFF;
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+// Raw tables of RGB triplets: 16, 64 and 256 colours (Lunar Magic's export
+// and most others have 256).
+constexpr std::size_t kRawRgbSizes[] = {48, 192, 768};
+// Raw colour words: at most a whole CGRAM.
+constexpr std::size_t kLargestRawWords = 512;
+constexpr std::size_t kMw3Size = 514;
 
 bool startswith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
@@ -69,33 +74,60 @@ std::vector<std::string> textlines(const std::string& bytes)
     return lines;
 }
 
-// A colour line: three numbers from 0 to 255, separated by blanks, then the
-// rest of the line, which only `allowrest` lets hold more than blanks.
-std::optional<Rgb> colourline(const std::string& line, bool allowrest)
+// A number from 0 to 255 from `at` on, after blanks; `at` moves past it. It
+// ends at a blank or at the end of the line.
+Outcome<std::uint8_t> channelat(const std::string& line, std::size_t& at)
+{
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[at]))) {
+        return {Unexplained::failed, 0};
+    }
+    int value = 0;
+    for (; at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); ++at) {
+        value = value * 10 + (line[at] - '0');
+        if (value > 255) {
+            return {Unexplained::failed, 0};
+        }
+    }
+    const bool ended = at == line.size() || line[at] == ' ' || line[at] == '\t';
+    return {ended ? Unexplained::none : Unexplained::failed, static_cast<std::uint8_t>(value)};
+}
+
+// What may follow the three numbers of a colour line: in a GIMP palette
+// anything (a name; Aseprite's alpha number), in a JASC palette at most a
+// fourth number (alpha, as Aseprite writes it). An SNES colour has no alpha:
+// it is read and left.
+enum class LineRest {
+    anything,
+    alpha,
+};
+
+Outcome<Rgb> colourline(const std::string& line, LineRest rest)
 {
     std::uint8_t channels[3] = {};
     std::size_t at = 0;
     for (std::uint8_t& channel : channels) {
-        at = line.find_first_not_of(" \t", at);
-        if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[at]))) {
-            return std::nullopt;
+        const Outcome<std::uint8_t> value = channelat(line, at);
+        if (!value.ok()) {
+            return {Unexplained::failed, {}};
         }
-        int value = 0;
-        for (; at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); ++at) {
-            value = value * 10 + (line[at] - '0');
-            if (value > 255) {
-                return std::nullopt;
-            }
-        }
-        if (at < line.size() && line[at] != ' ' && line[at] != '\t') {
-            return std::nullopt;
-        }
-        channel = static_cast<std::uint8_t>(value);
+        channel = value.value;
     }
-    if (!allowrest && line.find_first_not_of(" \t", at) != std::string::npos) {
-        return std::nullopt;
+    const bool more = line.find_first_not_of(" \t", at) != std::string::npos;
+    if (more && rest == LineRest::alpha &&
+        (!channelat(line, at).ok() || line.find_first_not_of(" \t", at) != std::string::npos)) {
+        return {Unexplained::failed, {}};
     }
-    return Rgb{channels[0], channels[1], channels[2]};
+    return {Unexplained::none, Rgb{channels[0], channels[1], channels[2]}};
+}
+
+// A line such as "Name: Sky" or Aseprite's "Channels: RGBA": a word and a
+// colon.
+bool keyline(const std::string& line)
+{
+    const std::size_t colon = line.find(':');
+    return !line.empty() && std::isalpha(static_cast<unsigned char>(line[0])) && colon != std::string::npos &&
+           line.find_first_of(" \t") > colon;
 }
 
 using Read = Outcome<PaletteFile, ReadProblem>;
@@ -125,6 +157,16 @@ Read refusednumbers(ReadProblem problem, std::int64_t found, std::int64_t needed
     return {problem, file};
 }
 
+Read readwords(const std::string& bytes)
+{
+    Read read = accepted(FileKind::words);
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        read.value.colours.push_back(decode(
+            ColourWord::frombytes(static_cast<std::uint8_t>(bytes[at]), static_cast<std::uint8_t>(bytes[at + 1]))));
+    }
+    return read;
+}
+
 Read readgimp(const std::string& bytes)
 {
     const std::vector<std::string> lines = textlines(bytes);
@@ -135,15 +177,14 @@ Read readgimp(const std::string& bytes)
     std::vector<Rgb>& colours = read.value.colours;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::string& line = lines[k];
-        const bool heading = colours.empty() && (startswith(line, "Name:") || startswith(line, "Columns:"));
-        if (line.empty() || line[0] == '#' || heading) {
+        if (line.empty() || line[0] == '#' || (colours.empty() && keyline(line))) {
             continue;
         }
-        const std::optional<Rgb> colour = colourline(line, true);
-        if (!colour) {
+        const Outcome<Rgb> colour = colourline(line, LineRest::anything);
+        if (!colour.ok()) {
             return refusedline(ReadProblem::nocolour, k + 1, line);
         }
-        colours.push_back(*colour);
+        colours.push_back(colour.value);
     }
     return read;
 }
@@ -163,11 +204,11 @@ Read readjasc(const std::string& bytes)
         if (index >= lines.size()) {
             return refusednumbers(ReadProblem::fewerlines, k, count);
         }
-        const std::optional<Rgb> colour = colourline(lines[index], false);
-        if (!colour) {
+        const Outcome<Rgb> colour = colourline(lines[index], LineRest::alpha);
+        if (!colour.ok()) {
             return refusedline(ReadProblem::nocolour, index + 1, lines[index]);
         }
-        read.value.colours.push_back(*colour);
+        read.value.colours.push_back(colour.value);
     }
     return read;
 }
@@ -209,16 +250,53 @@ Read readriff(const std::string& bytes)
     return read;
 }
 
+// A .pal without a header, told apart by its size: the sizes that tables
+// of RGB triplets have, else colour words up to a whole CGRAM.
+Read readrawpal(const std::string& bytes)
+{
+    const std::size_t size = bytes.size();
+    if (std::find(std::begin(kRawRgbSizes), std::end(kRawRgbSizes), size) != std::end(kRawRgbSizes)) {
+        Read read = accepted(FileKind::rawrgb);
+        for (std::size_t at = 0; at + 2 < size; at += 3) {
+            read.value.colours.push_back({static_cast<std::uint8_t>(bytes[at]),
+                                          static_cast<std::uint8_t>(bytes[at + 1]),
+                                          static_cast<std::uint8_t>(bytes[at + 2])});
+        }
+        return read;
+    }
+    if (size == 0 || size % 2 != 0 || size > kLargestRawWords) {
+        return refusednumbers(ReadProblem::rawsize, static_cast<std::int64_t>(size), kLargestRawWords);
+    }
+    Read read = readwords(bytes);
+    read.value.kind = FileKind::rawwords;
+    return read;
+}
+
 Read readpal(const std::string& bytes)
 {
     if (startswith(bytes, kRiffMagic)) {
         return readriff(bytes);
+    }
+    if (!startswith(bytes, kJascMagic)) {
+        return readrawpal(bytes);
     }
     const std::vector<std::string> lines = textlines(bytes);
     if (lines.size() < 2 || lines[0] != kJascMagic || lines[1] != kJascVersion) {
         return refused(ReadProblem::notpal);
     }
     return readjasc(bytes);
+}
+
+// Lunar Magic's palette file: 256 colour words, then the back-area colour,
+// which is no colour of the rows.
+Read readmw3(const std::string& bytes)
+{
+    if (bytes.size() != kMw3Size) {
+        return refusednumbers(ReadProblem::mw3size, static_cast<std::int64_t>(bytes.size()), kMw3Size);
+    }
+    Read read = readwords(bytes.substr(0, kMw3Size - 2));
+    read.value.kind = FileKind::lunarmagic;
+    return read;
 }
 
 Read readact(const std::string& bytes)
@@ -237,16 +315,6 @@ Read readact(const std::string& bytes)
     for (std::size_t i = 0; i < count; ++i) {
         const auto* triplet = reinterpret_cast<const std::uint8_t*>(bytes.data() + 3 * i);
         read.value.colours.push_back({triplet[0], triplet[1], triplet[2]});
-    }
-    return read;
-}
-
-Read readwords(const std::string& bytes)
-{
-    Read read = accepted(FileKind::words);
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        read.value.colours.push_back(decode(
-            ColourWord::frombytes(static_cast<std::uint8_t>(bytes[at]), static_cast<std::uint8_t>(bytes[at + 1]))));
     }
     return read;
 }
@@ -358,7 +426,8 @@ Outcome<PaletteFormat> formatofname(const std::string& name)
         const char* extension;
         PaletteFormat format;
     } known[] = {{".tpl", PaletteFormat::tpl}, {".gpl", PaletteFormat::gpl}, {".pal", PaletteFormat::pal},
-                 {".act", PaletteFormat::act}, {".bin", PaletteFormat::bin}, {".bmp", PaletteFormat::bmp}};
+                 {".act", PaletteFormat::act}, {".bin", PaletteFormat::bin}, {".bmp", PaletteFormat::bmp},
+                 {".dmp", PaletteFormat::dmp}, {".mw3", PaletteFormat::mw3}};
     for (const auto& k : known) {
         if (extension == k.extension) {
             return {Unexplained::none, k.format};
@@ -378,7 +447,10 @@ Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::s
         return readpal(bytes);
     case PaletteFormat::act:
         return readact(bytes);
+    case PaletteFormat::mw3:
+        return readmw3(bytes);
     case PaletteFormat::bin:
+    case PaletteFormat::dmp:
     case PaletteFormat::bmp:
         break;
     }
@@ -397,6 +469,8 @@ std::string writepalette(PaletteFormat format, const Palette& palette, const std
     case PaletteFormat::act:
         return writeact(palette);
     case PaletteFormat::bin:
+    case PaletteFormat::dmp:
+    case PaletteFormat::mw3:
         return wordbytes(encode(palette));
     case PaletteFormat::bmp:
         break;

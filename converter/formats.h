@@ -11,8 +11,13 @@
 //         written as JASC-PAL
 //   .act  Adobe Color Table: 256 RGB triplets, optionally followed by a
 //         big-endian 16-bit count and transparent index
+//         A .pal without either header is raw data, told apart by its size:
+//         48, 192 or 768 bytes are RGB triplets, any other even size up to
+//         512 SNES colour words
 //   .bin  raw SNES colour words, 2 bytes a colour, low byte first, as in a
-//         ROM or an emulator's CGRAM dump
+//   .dmp  ROM or an emulator's CGRAM dump (.dmp: read only)
+//   .mw3  read only: Lunar Magic's palette, 256 colour words and the
+//         back-area colour (514 bytes)
 //   .bmp  written only: an 8 x 2 24-bit palette.bmp for kestrel
 #pragma once
 
@@ -30,7 +35,12 @@ enum class PaletteFormat {
     act,
     bin,
     bmp,
+    dmp,
+    mw3,
 };
+
+// .dmp and .mw3 are read only (.bmp is written only).
+constexpr bool writable(PaletteFormat format) { return format != PaletteFormat::dmp && format != PaletteFormat::mw3; }
 
 // The format of a file name's extension; a failure for a name without one
 // of the table above.
@@ -45,6 +55,9 @@ enum class FileKind {
     riff,
     act,
     words,
+    rawrgb,
+    rawwords,
+    lunarmagic,
 };
 
 enum class ReadProblem {
@@ -62,6 +75,8 @@ enum class ReadProblem {
     actcount,     // an Adobe Color Table that counts 0 or over 256 colours
     tplnomagic,   // a .tpl that does not start with "TPL"
     tplformat,    // a .tpl whose format byte is neither 0 nor 2
+    rawsize,      // a .pal without a header of a size that no raw table has
+    mw3size,      // a .mw3 of another size than 514 bytes
 };
 
 struct PaletteFile {
@@ -81,5 +96,5 @@ struct PaletteFile {
 Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::string& bytes);
 
 // The bytes of a file of the format that holds the palette; `name` is the
-// file's name, of which GIMP palettes keep the base.
+// file's name, of which GIMP palettes keep the base. Any writable format.
 std::string writepalette(PaletteFormat format, const Palette& palette, const std::string& name);

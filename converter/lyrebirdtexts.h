@@ -11,9 +11,11 @@ inline constexpr const char* kHelp[] = {
     "Converts the palette file FROM into TO, each in the format of its extension:\n"
     "  .tpl  Tile Layer Pro (the palette.tpl of magpie and weaver)\n"
     "  .gpl  GIMP palette (GIMP, Aseprite, Krita, Inkscape)\n"
-    "  .pal  JASC-PAL (read: also RIFF PAL)\n"
+    "  .pal  JASC-PAL (read: also RIFF PAL, and raw RGB triplets or colour words by size)\n"
     "  .act  Adobe Color Table\n"
     "  .bin  raw SNES colour words, as in a ROM or an emulator's CGRAM dump\n"
+    "  .dmp  read only: an emulator's CGRAM dump, raw SNES colour words\n"
+    "  .mw3  read only: Lunar Magic's palette file, 256 colours\n"
     "  .bmp  written only: a palette.bmp for kestrel\n\n"
     "  FROM         the palette file to read\n"
     "  TO           the palette file to write, whole or not at all\n"
@@ -38,6 +40,9 @@ inline constexpr char kKindJasc[] = "JASC-PAL palette";
 inline constexpr char kKindRiff[] = "RIFF palette";
 inline constexpr char kKindAct[] = "Adobe Color Table";
 inline constexpr char kKindWords[] = "SNES colour words";
+inline constexpr char kKindRawRgb[] = "raw RGB triplets (by its size)";
+inline constexpr char kKindRawWords[] = "raw SNES colour words (by its size)";
+inline constexpr char kKindLunarMagic[] = "Lunar Magic palette";
 // The formats written.
 inline constexpr char kFormatTpl[] = "TileLayerPro-Palettefile";
 inline constexpr char kFormatBmp[] = "24-bit bitmap for kestrel";
@@ -47,7 +52,9 @@ inline constexpr char kTooFewArguments[] =
     "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette "
     "to read> <palette to write> [row]\n\nto use this tool\n";
 inline constexpr char kUnknownExtension[] = "%s: lyrebird knows no palette file of this extension. It reads .tpl, "
-                                            ".gpl, .pal, .act and .bin; .bmp is written only.";
+                                            ".gpl, .pal, .act, .bin, .dmp and .mw3; .bmp is written only.";
+inline constexpr char kNotWritten[] = "%s: lyrebird reads .dmp and .mw3 files but doesn't write them. Write .bin for "
+                                      "raw SNES colour words.";
 inline constexpr char kBitmapNotRead[] = "%s: lyrebird writes .bmp files but doesn't read them. Convert the palette "
                                          "file that the bitmap was made from: .tpl, .gpl, .pal, .act or .bin.";
 inline constexpr char kBadRow[] = "The row must be a number from 0 to 15, not \"%s\".";
@@ -68,6 +75,11 @@ inline constexpr char kRiffVersion[] = "%s has the version %lld, where RIFF pale
 inline constexpr char kRiffCutShort[] = "%s is cut short: its %zu colours take %lld bytes, and it has %lld.";
 inline constexpr char kActSize[] = "%s is no Adobe Color Table: it has %lld bytes, where a table has 768 or 772.";
 inline constexpr char kActCount[] = "%s counts %lld colours, where a table holds 1 to 256.";
+inline constexpr char kRawSize[] =
+    "%s is no JASC-PAL or RIFF palette, and no raw one either: it has %lld bytes, where raw RGB triplets take 48, "
+    "192 or 768 and raw SNES colour words an even number up to 512 (a .bin is read as colour words whatever its "
+    "size).";
+inline constexpr char kMw3Size[] = "%s is no Lunar Magic palette: it has %lld bytes, where a .mw3 has 514.";
 inline constexpr char kTooFewColours[] = "%s holds %zu colours: row %d needs colours %zu to %zu.";
 inline constexpr char kFileUnwritable[] = "%s couldn't be written.";
 // -- end of messages --

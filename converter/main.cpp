@@ -82,6 +82,10 @@ std::string readmessage(const std::string& name, const Outcome<PaletteFile, Read
         return textf(kActCount, file, found);
     case ReadProblem::tplnomagic:
         return textf(kTplNoMagic, file);
+    case ReadProblem::rawsize:
+        return textf(kRawSize, file, found);
+    case ReadProblem::mw3size:
+        return textf(kMw3Size, file, found);
     case ReadProblem::tplformat:
     case ReadProblem::none:
         break;
@@ -91,15 +95,31 @@ std::string readmessage(const std::string& name, const Outcome<PaletteFile, Read
 
 const char* kindname(FileKind kind)
 {
-    constexpr const char* kNames[] = {kKindTplRgb, kKindTplWords, kKindGimp, kKindJasc,
-                                      kKindRiff,   kKindAct,      kKindWords};
+    constexpr const char* kNames[] = {kKindTplRgb, kKindTplWords, kKindGimp,   kKindJasc,     kKindRiff,
+                                      kKindAct,    kKindWords,    kKindRawRgb, kKindRawWords, kKindLunarMagic};
     return kNames[static_cast<std::size_t>(kind)];
 }
 
+// The name of a format that is written.
 const char* formatname(PaletteFormat format)
 {
-    constexpr const char* kNames[] = {kFormatTpl, kKindGimp, kKindJasc, kKindAct, kKindWords, kFormatBmp};
-    return kNames[static_cast<std::size_t>(format)];
+    switch (format) {
+    case PaletteFormat::tpl:
+        return kFormatTpl;
+    case PaletteFormat::gpl:
+        return kKindGimp;
+    case PaletteFormat::pal:
+        return kKindJasc;
+    case PaletteFormat::act:
+        return kKindAct;
+    case PaletteFormat::bin:
+    case PaletteFormat::dmp:
+    case PaletteFormat::mw3:
+        return kKindWords;
+    case PaletteFormat::bmp:
+        break;
+    }
+    return kFormatBmp;
 }
 
 } // namespace
@@ -122,6 +142,9 @@ int main(int argc, char** argv)
     const Outcome<PaletteFormat> target = formatofname(to);
     if (!target.ok()) {
         stopwitherror(textf(kUnknownExtension, to.c_str()));
+    }
+    if (!writable(target.value)) {
+        stopwitherror(textf(kNotWritten, to.c_str()));
     }
     const Outcome<int> row = parserow(line.arguments);
     if (!row.ok()) {

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -162,6 +164,41 @@ std::string readandtaken(const std::string& from, const std::string& kind, int c
            format + ")\n";
 }
 
+// A GIMP palette as Aseprite writes one with alpha: "Channels: RGBA", no
+// Name or Columns, four numbers a line.
+Bytes asepritegimp(const std::vector<Rgb>& colours)
+{
+    std::string t = "GIMP Palette\nChannels: RGBA\n#\n";
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%3d %3d %3d %3d\tUntitled\n", colours[i].red, colours[i].green,
+                      colours[i].blue, i == 0 ? 0 : 255);
+        t += line;
+    }
+    return bytesof(t);
+}
+
+// JASC-PAL with an alpha number on every line, as Aseprite writes it.
+Bytes jascalpha(const std::vector<Rgb>& colours)
+{
+    std::string t = "JASC-PAL\n0100\n" + std::to_string(colours.size()) + "\n";
+    for (const Rgb& c : colours) {
+        t += channels(c) + " 128\n";
+    }
+    return bytesof(t);
+}
+
+// RGB triplets with no header, `size` bytes in all.
+Bytes rawrgb(const std::vector<Rgb>& colours, std::size_t size)
+{
+    Bytes bytes;
+    for (const Rgb& c : colours) {
+        bytes.insert(bytes.end(), {c.red, c.green, c.blue});
+    }
+    bytes.resize(size, 0x00);
+    return bytes;
+}
+
 struct ReadCase {
     const char* name;
     std::function<Bytes()> file;
@@ -179,6 +216,19 @@ const ReadCase kReadCases[] = {
     {"table.act", [] { return act(kColours, false); }, 256, "Adobe Color Table"},
     {"counted.ACT", [] { return act(kColours, true); }, 64, "Adobe Color Table"},
     {"cgram.bin", [] { return words(kColours, 512); }, 256, "SNES colour words"},
+    {"aseprite.gpl", [] { return asepritegimp(kColours); }, 64, "GIMP palette"},
+    {"alpha.pal", [] { return jascalpha(kColours); }, 64, "JASC-PAL palette"},
+    {"lunarmagic.pal", [] { return rawrgb(kColours, 768); }, 256, "raw RGB triplets (by its size)"},
+    {"rows.pal", [] { return rawrgb(kColours, 192); }, 64, "raw RGB triplets (by its size)"},
+    {"words.pal", [] { return words(kColours, 256); }, 128, "raw SNES colour words (by its size)"},
+    {"cgram.dmp", [] { return words(kColours, 512); }, 256, "SNES colour words"},
+    {"level.mw3",
+     [] {
+         Bytes bytes = words(kColours, 512);
+         bytes.insert(bytes.end(), {0xFF, 0x7F}); // the back-area colour
+         return bytes;
+     },
+     256, "Lunar Magic palette"},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
@@ -324,7 +374,7 @@ struct ErrorCase {
 const std::string kInSaved =
     readandtaken("in.gpl", "GIMP palette", 64, rowof(kColours, 0), "out.tpl", "TileLayerPro-Palettefile");
 
-const std::string kKnown = "It reads .tpl, .gpl, .pal, .act and .bin; .bmp is written only.";
+const std::string kKnown = "It reads .tpl, .gpl, .pal, .act, .bin, .dmp and .mw3; .bmp is written only.";
 const auto kNothing = [](const ToolTest&) {};
 const std::string kNoColour = "\" is no colour: a colour line holds three numbers from 0 to 255.";
 
@@ -403,11 +453,29 @@ const ErrorCase kErrorCases[] = {
      [](const ToolTest& t) { t.write("x.pal", bytesof("JASC-PAL\r\n0100\r\nsixteen\r\n")); },
      "Reading x.pal...\n",
      "ERROR. x.pal, line 3: \"sixteen\" is no number of colours."},
+    {"RawPalSize",
+     {"x.pal", "out.tpl"},
+     [](const ToolTest& t) { t.write("x.pal", Bytes(601, 0x10)); },
+     "Reading x.pal...\n",
+     "ERROR. x.pal is no JASC-PAL or RIFF palette, and no raw one either: it has 601 bytes, where raw RGB triplets "
+     "take 48, 192 or 768 and raw SNES colour words an even number up to 512 (a .bin is read as colour words "
+     "whatever its size)."},
+    {"Mw3Size",
+     {"x.mw3", "out.tpl"},
+     [](const ToolTest& t) { t.write("x.mw3", Bytes(512, 0x10)); },
+     "Reading x.mw3...\n",
+     "ERROR. x.mw3 is no Lunar Magic palette: it has 512 bytes, where a .mw3 has 514."},
+    {"ToDump",
+     {"in.gpl", "out.dmp"},
+     [](const ToolTest& t) { t.write("in.gpl", gimp(kColours, "\n")); },
+     "",
+     "ERROR. out.dmp: lyrebird reads .dmp and .mw3 files but doesn't write them. Write .bin for raw SNES colour "
+     "words."},
     {"JascLine",
      {"x.pal", "out.tpl"},
-     [](const ToolTest& t) { t.write("x.pal", bytesof("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n1 2 3 4\r\n")); },
+     [](const ToolTest& t) { t.write("x.pal", bytesof("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n1 2 3 4 5\r\n")); },
      "Reading x.pal...\n",
-     "ERROR. x.pal, line 5: \"1 2 3 4" + kNoColour},
+     "ERROR. x.pal, line 5: \"1 2 3 4 5" + kNoColour},
     {"JascShort",
      {"x.pal", "out.tpl"},
      [](const ToolTest& t) {
@@ -541,5 +609,70 @@ TEST_F(Lyrebird, AReadOnlyFolderLeavesTheOldFile)
     EXPECT_EQ(read("ro/out.gpl"), bytesof("an older file"));
 }
 #endif
+
+// The palette files that other programs wrote, in the folder that
+// TINT_FIXTURES names (CI's copy of the shared fixtures) or beside the
+// checkout. Each converts, but those that its README calls malformed or short
+// of colours, which are refused with their message of the guide.
+std::filesystem::path otherprograms()
+{
+    const char* named = std::getenv("TINT_FIXTURES");
+    const std::filesystem::path root = named != nullptr
+                                           ? std::filesystem::u8path(named)
+                                           : std::filesystem::u8path(SOURCE_ROOT).parent_path() / "shared" / "fixtures";
+    return root / "palettes";
+}
+
+TEST_F(Lyrebird, ConvertsThePaletteFilesOfOtherPrograms)
+{
+    const std::filesystem::path folder = otherprograms();
+    if (!std::filesystem::is_directory(folder)) {
+        GTEST_SKIP() << "no palette files of other programs at " << folder.u8string();
+    }
+    const std::map<std::string, std::string> refused = {
+        {"1j01-Black_White.act", " holds 2 colours: row 0 needs colours 0 to 15."},
+        {"1j01-VisiBone.act", " is no Adobe Color Table: it has 1008 bytes, where a table has 768 or 772."},
+        {"aseprite-gameboy.gpl", " holds 4 colours: row 0 needs colours 0 to 15."},
+        {"aseprite-tags.gpl", " holds 8 colours: row 0 needs colours 0 to 15."},
+        {"gbjam-palette.act", " holds 4 colours: row 0 needs colours 0 to 15."},
+        {"openhv-shadows.pal", " ends after 255 of its 256 colours."},
+        {"pokeruby-83F809C.pal", " holds 8 colours: row 0 needs colours 0 to 15."},
+        {"space_invaders_8086-testpal.act", " holds 3 colours: row 0 needs colours 0 to 15."},
+        {"lunarmagic-aat-nipper.palmask", ": lyrebird knows no palette file of this extension."},
+        {"superfamiconv-input.png", ": lyrebird knows no palette file of this extension."},
+    };
+    // The kinds of the files that lyrebird once refused.
+    const std::map<std::string, std::string> kinds = {
+        {"aseprite-msx1.gpl", "GIMP palette, 16 colours"},
+        {"openhv-alpha-gradients.pal", "JASC-PAL palette, 256 colours"},
+        {"SPEZ-BG.pal", "raw SNES colour words (by its size), 128 colours"},
+        {"snes-kaboom-palette.pal", "raw SNES colour words (by its size), 256 colours"},
+        {"smw-piranha-pack-lunarmagic.pal", "raw RGB triplets (by its size), 256 colours"},
+        {"mesen-Cave.SnesCgRam.dmp", "SNES colour words, 256 colours"},
+        {"lunarmagic-aat-level_006.mw3", "Lunar Magic palette, 256 colours"},
+    };
+    std::size_t converted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().u8string();
+        if (name == "README.md") {
+            continue;
+        }
+        write(name, readfile(entry.path().u8string()));
+        const RunResult result = lyrebird({name, "out.gpl"});
+        const auto refusal = refused.find(name);
+        if (refusal != refused.end()) {
+            EXPECT_EQ(result.status, 1) << name;
+            EXPECT_NE(result.output.find("ERROR. " + name + refusal->second), std::string::npos) << result.output;
+            continue;
+        }
+        EXPECT_EQ(result.status, 0) << result.output;
+        const auto kind = kinds.find(name);
+        if (kind != kinds.end()) {
+            EXPECT_NE(result.output.find(name + ": " + kind->second + "\n"), std::string::npos) << result.output;
+        }
+        ++converted;
+    }
+    EXPECT_GE(converted, kinds.size());
+}
 
 } // namespace
