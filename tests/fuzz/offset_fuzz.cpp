@@ -2,7 +2,6 @@
 #include "offset.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -43,23 +42,18 @@ bool wholenumber(const std::string& text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // "Offset-conversion done." for every hexadecimal input is no news.
-    return std::freopen("/dev/null", "w", stdout) == nullptr;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // An argument ends at its first zero byte.
     std::string text(reinterpret_cast<const char*>(data), size);
     text = text.substr(0, text.find('\0'));
-    const OffsetArgument offset = parseoffset(text);
-    if (offset.wellformed != wholenumber(text)) {
+    const Outcome<OffsetArgument, OffsetProblem> offset = parseoffset(text);
+    const bool wellformed = offset.problem != OffsetProblem::malformed;
+    if (wellformed != wholenumber(text)) {
         std::abort();
     }
-    const char* error = reportoffset(offset);
-    if ((error == nullptr) != (offset.wellformed && offset.value >= 0 && offset.value <= kLargestOffset)) {
+    const std::int64_t value = offset.value.value;
+    if (offset.ok() != (wellformed && value >= 0 && value <= kLargestOffset)) {
         std::abort();
     }
     return 0;
