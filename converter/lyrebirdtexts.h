@@ -55,8 +55,9 @@ inline constexpr char kUnknownExtension[] = "%s: lyrebird knows no palette file 
                                             ".gpl, .pal, .act, .bin, .dmp and .mw3; .bmp is written only.";
 inline constexpr char kNotWritten[] = "%s: lyrebird reads .dmp and .mw3 files but doesn't write them. Write .bin for "
                                       "raw SNES colour words.";
-inline constexpr char kBitmapNotRead[] = "%s: lyrebird writes .bmp files but doesn't read them. Convert the palette "
-                                         "file that the bitmap was made from: .tpl, .gpl, .pal, .act or .bin.";
+inline constexpr char kBitmapNotRead[] =
+    "%s: lyrebird writes .bmp files but doesn't read them. Convert the palette "
+    "file that the bitmap was made from: .tpl, .gpl, .pal, .act, .bin, .dmp or .mw3.";
 inline constexpr char kBadRow[] = "The row must be a number from 0 to 15, not \"%s\".";
 inline constexpr char kFileMissing[] = "%s couldn't be found.";
 inline constexpr char kFileIsFolder[] = "%s is a folder, not a palette file.";

@@ -389,7 +389,7 @@ const ErrorCase kErrorCases[] = {
      kNothing,
      "",
      "ERROR. palette.bmp: lyrebird writes .bmp files but doesn't read them. Convert the palette file that the "
-     "bitmap was made from: .tpl, .gpl, .pal, .act or .bin."},
+     "bitmap was made from: .tpl, .gpl, .pal, .act, .bin, .dmp or .mw3."},
     {"NoExtension",
      {"palette", "out.gpl"},
      kNothing,
