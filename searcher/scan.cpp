@@ -6,9 +6,12 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -22,11 +25,12 @@ constexpr std::size_t kAlign = 64;
 constexpr std::uint8_t kBit15 = 0x80;
 
 // The first key comes from 16 slices of 4 KiB spread over the ROM. A key
-// that matches more than one byte in 64 of a block (four times the share of
-// a byte in random data) is chosen again from the block's last 64 KiB.
+// that stands at more than one offset in 256 of a block (as often as one
+// byte of random data, 128 times as often as a word) is chosen again from the
+// block's last 64 KiB.
 constexpr std::size_t kSlices = 16;
 constexpr std::size_t kSliceBytes = 4096;
-constexpr std::size_t kCrowded = 64;
+constexpr std::size_t kCrowded = 256;
 constexpr std::size_t kRecount = std::size_t{1} << 16;
 
 constexpr std::int32_t kPercent = 100;
@@ -51,11 +55,11 @@ std::vector<std::int32_t> markoffsets(std::int32_t size)
     return marks;
 }
 
-// The byte counts of slices spread evenly over the ROM, which choose the
-// first key; the ROM is left at its start.
-std::optional<ByteCounts> samplecounts(std::FILE* rom, std::int32_t size)
+// The counts of the palette's words in slices spread evenly over the ROM,
+// which choose the first key; the ROM is left at its start.
+Outcome<KeyCounts> samplecounts(std::FILE* rom, std::int32_t size, const PaletteWords& palette)
 {
-    ByteCounter counter;
+    KeyCounter counter(palette);
     std::array<std::uint8_t, kSliceBytes> slice{};
     const std::size_t length = std::min(static_cast<std::size_t>(size), kSliceBytes);
     for (std::size_t k = 0; k < kSlices && length > 0; ++k) {
@@ -63,56 +67,60 @@ std::optional<ByteCounts> samplecounts(std::FILE* rom, std::int32_t size)
         const std::size_t got =
             seekto(rom, static_cast<std::int64_t>(offset)) ? std::fread(slice.data(), 1, length, rom) : 0;
         if (got != length) {
-            return std::nullopt;
+            return {Unexplained::failed, {}};
         }
         counter.add(slice.data(), length);
     }
     if (!seekto(rom, 0)) {
-        return std::nullopt;
+        return {Unexplained::failed, {}};
     }
-    return counter.counts();
+    return {Unexplained::none, counter.counts()};
 }
 
 } // namespace
 
-void ByteCounter::add(const std::uint8_t* bytes, std::size_t length)
+KeyCounter::KeyCounter(const PaletteWords& palette) : palette_(palette)
 {
-    std::size_t k = 0;
-    for (; k + kTables <= length; k += kTables) {
-        for (std::size_t t = 0; t < kTables; ++t) {
-            ++tables_[t][bytes[k + t]];
-        }
-    }
-    for (; k < length; ++k) {
-        ++tables_[0][bytes[k]];
+    for (std::size_t i = kColours; i-- > 1;) {
+        slots_[palette[i].colour().value] = static_cast<std::uint8_t>(i + 1);
     }
 }
 
-ByteCounts ByteCounter::counts() const
+void KeyCounter::add(const std::uint8_t* bytes, std::size_t length)
 {
-    ByteCounts counts{};
-    for (std::size_t value = 0; value < counts.size(); ++value) {
-        for (const auto& table : tables_) {
-            counts[value] += table[value];
+    const auto slot = [this, bytes](std::size_t k) {
+        return slots_[static_cast<std::size_t>(bytes[k] | (bytes[k + 1] & 0x7F) << 8)];
+    };
+    std::size_t k = 0;
+    for (; k + kSets < length; k += kSets) {
+        for (std::size_t set = 0; set < kSets; ++set) {
+            ++counts_[set][slot(k + set)];
+        }
+    }
+    for (; k + 1 < length; ++k) {
+        ++counts_[0][slot(k)];
+    }
+}
+
+KeyCounts KeyCounter::counts() const
+{
+    KeyCounts counts{};
+    for (std::size_t i = 1; i < kColours; ++i) {
+        const std::size_t slot = slots_[palette_[i].colour().value];
+        for (const auto& set : counts_) {
+            counts[i] += set[slot];
         }
     }
     return counts;
 }
 
-ByteCounts countbytes(const std::uint8_t* bytes, std::size_t length)
+int keycolour(const KeyCounts& counts, const PaletteWords& palette)
 {
-    ByteCounter counter;
-    counter.add(bytes, length);
-    return counter.counts();
-}
-
-int keycolour(const ByteCounts& counts, const PaletteWords& palette)
-{
-    // Fewer places first; on a tie (a sample that holds none of them) a byte
-    // of padding last, as ROMs hold long runs of it.
+    // Fewer places first; on a tie (a sample that holds none of them) a word
+    // of fill last, as ROMs hold long runs of it.
     const auto rank = [&](int colour) {
-        const std::uint8_t low = palette[static_cast<std::size_t>(colour)].low();
-        return std::pair{counts[low], low == 0x00 || low == 0xFF};
+        const ColourWord word = palette[static_cast<std::size_t>(colour)].colour();
+        return std::pair{counts[static_cast<std::size_t>(colour)], word.value == 0x0000 || word.value == kColourBits};
     };
     int key = 1;
     for (int i = 2; i < int{kColours}; ++i) {
@@ -213,17 +221,131 @@ private:
     bool atend_ = false;
 };
 
+// The first look: each window from `first` to before `last` whose key colour
+// holds the key word, low byte `low` and high byte `high` with bit 15 set as
+// the comparison sets it, is handed to visit(window), which stops the search
+// by returning false. The vector paths test 16 or 32 offsets at once and
+// leave the last few to the plain loop; every path finds the same windows in
+// the same order.
+template <typename Visit>
+bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
+                     std::uint8_t high, Visit& visit)
+{
+    for (const std::uint8_t* window = first; window < last; ++window) {
+        if (window[keyoffset] == low && (window[keyoffset + 1] | kBit15) == high && !visit(window)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+template <typename Visit>
+bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
+                    std::uint8_t high, Visit& visit)
+{
+    constexpr std::ptrdiff_t kWidth = 16;
+    const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
+    const __m128i highs = _mm_set1_epi8(static_cast<char>(high));
+    const __m128i bit15 = _mm_set1_epi8(static_cast<char>(kBit15));
+    const std::uint8_t* window = first;
+    // The high bytes of a group reach one byte past it: within the windows held.
+    for (; last - window >= kWidth; window += kWidth) {
+        const auto* key = reinterpret_cast<const __m128i*>(window + keyoffset);
+        const __m128i lowbytes = _mm_loadu_si128(key);
+        const __m128i highbytes =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window + keyoffset + 1)), bit15);
+        auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(lowbytes, lows), _mm_cmpeq_epi8(highbytes, highs))));
+        for (; hits != 0; hits &= hits - 1) {
+            if (!visit(window + __builtin_ctz(hits))) {
+                return false;
+            }
+        }
+    }
+    return plaincandidates(window, last, keyoffset, low, high, visit);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <typename Visit>
+__attribute__((target("avx2"))) bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last,
+                                                    std::size_t keyoffset, std::uint8_t low, std::uint8_t high,
+                                                    Visit& visit)
+{
+    constexpr std::ptrdiff_t kWidth = 32;
+    const __m256i lows = _mm256_set1_epi8(static_cast<char>(low));
+    const __m256i highs = _mm256_set1_epi8(static_cast<char>(high));
+    const __m256i bit15 = _mm256_set1_epi8(static_cast<char>(kBit15));
+    const std::uint8_t* window = first;
+    for (; last - window >= kWidth; window += kWidth) {
+        const __m256i lowbytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + keyoffset));
+        const __m256i highbytes =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + keyoffset + 1)), bit15);
+        auto hits = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(lowbytes, lows), _mm256_cmpeq_epi8(highbytes, highs))));
+        for (; hits != 0; hits &= hits - 1) {
+            if (!visit(window + __builtin_ctz(hits))) {
+                return false;
+            }
+        }
+    }
+    return plaincandidates(window, last, keyoffset, low, high, visit);
+}
+
+bool hasavx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
+template <typename Visit>
+bool eachcandidate(ScanPath path, const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
+                   std::uint8_t low, std::uint8_t high, Visit& visit)
+{
+    switch (path) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    case ScanPath::avx2:
+        return avx2candidates(first, last, keyoffset, low, high, visit);
+#endif
+#if defined(__SSE2__)
+    case ScanPath::sse2:
+        return sse2candidates(first, last, keyoffset, low, high, visit);
+#endif
+    default:
+        break;
+    }
+    return plaincandidates(first, last, keyoffset, low, high, visit);
+}
+
 } // namespace
+
+std::vector<ScanPath> scanpaths()
+{
+    std::vector<ScanPath> paths{ScanPath::plain};
+#if defined(__SSE2__)
+    paths.push_back(ScanPath::sse2);
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasavx2()) {
+        paths.push_back(ScanPath::avx2);
+    }
+#endif
+    return paths;
+}
+
+ScanPath fastestscanpath() { return scanpaths().back(); }
 
 Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette,
                                    const std::function<bool()>& progress,
-                                   const std::function<bool(std::int32_t)>& found, std::size_t block)
+                                   const std::function<bool(std::int32_t)>& found, std::size_t block, ScanPath path)
 {
-    const std::optional<ByteCounts> sample = samplecounts(rom, size);
-    if (!sample) {
+    const Outcome<KeyCounts> sample = samplecounts(rom, size, palette);
+    if (!sample.ok()) {
         return {ScanProblem::unreadable, {}};
     }
-    int key = keycolour(*sample, palette);
+    int key = keycolour(sample.value, palette);
     const WindowBytes compared = windowbytes(palette);
     const std::vector<std::int32_t> marks = markoffsets(size);
     std::size_t nextmark = 0;
@@ -236,11 +358,13 @@ Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const Pale
             return {ScanProblem::unreadable, {}};
         }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);
-        const std::uint8_t keybyte = compared[keyoffset];
-        const std::uint8_t keyhigh = compared[keyoffset + 1];
         const std::int32_t first = p;
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size, bytes.endofwholewindows()));
         std::size_t hits = 0;
+        auto visit = [&](const std::uint8_t* window) {
+            ++hits;
+            return !windowmatches(window, compared) || found(bytes.offset(window));
+        };
         while (p < end) {
             if (nextmark < marks.size() && marks[nextmark] == p) {
                 if (!progress()) {
@@ -248,24 +372,11 @@ Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const Pale
                 }
                 ++nextmark;
             }
-            // Windows before the next mark whose key byte is the palette's.
+            // Windows before the next mark.
             const std::int32_t stop = nextmark < marks.size() ? std::min(end, marks[nextmark]) : end;
-            const std::uint8_t* window = bytes.at(p);
-            const std::uint8_t* const last = bytes.at(stop);
-            while (window < last) {
-                const auto* hit = static_cast<const std::uint8_t*>(
-                    std::memchr(window + keyoffset, keybyte, static_cast<std::size_t>(last - window)));
-                if (hit == nullptr) {
-                    break;
-                }
-                ++hits;
-                window = hit - keyoffset;
-                // Most windows whose key low byte agrees fail at its high byte:
-                // that test alone comes before the comparison of the window.
-                if ((hit[1] | kBit15) == keyhigh && windowmatches(window, compared) && !found(bytes.offset(window))) {
-                    return {ScanProblem::stopped, {}};
-                }
-                ++window;
+            if (!eachcandidate(path, bytes.at(p), bytes.at(stop), keyoffset, compared[keyoffset],
+                               compared[keyoffset + 1], visit)) {
+                return {ScanProblem::stopped, {}};
             }
             p = stop;
         }
@@ -274,7 +385,9 @@ Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const Pale
         const auto scanned = static_cast<std::size_t>(end - first);
         if (hits > scanned / kCrowded) {
             const std::size_t counted = std::min(scanned, kRecount);
-            key = keycolour(countbytes(bytes.at(end) - counted, counted), palette);
+            KeyCounter counter(palette);
+            counter.add(bytes.at(end) - counted, counted);
+            key = keycolour(counter.counts(), palette);
         }
     }
     return {ScanProblem::none, {}};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 // The ROM is read in blocks of a sixty-fourth of its size, from 128 KiB to
 // 1 MiB. Measured on whole runs: up to 1 MiB the bytes read into the buffer
@@ -23,29 +24,49 @@ constexpr std::size_t scanblock(std::int32_t romsize)
     return part < kSmallestBlock ? kSmallestBlock : part > kLargestBlock ? kLargestBlock : part;
 }
 
-using ByteCounts = std::array<std::size_t, 256>;
+// How often each colour of a palette stands as a word at any offset of some
+// bytes, bit 15 ignored: index i for colour i.
+using KeyCounts = std::array<std::uint32_t, kColours>;
 
-// Counts how often each byte value occurs. Four tables take the bytes in
-// turn: within a run of one value, as ROMs hold long ones, each addition
-// then need not wait for the one before.
-class ByteCounter {
+// Counts the places of a palette's colour words in bytes, at every offset.
+// Four sets of counts take the places in turn: within a run of one word, as
+// ROMs hold long runs of fill, each addition then need not wait for the one
+// before.
+class KeyCounter {
 public:
+    explicit KeyCounter(const PaletteWords& palette);
     void add(const std::uint8_t* bytes, std::size_t length);
-    ByteCounts counts() const;
+    KeyCounts counts() const;
 
 private:
-    static constexpr std::size_t kTables = 4;
-    std::array<std::array<std::uint32_t, 256>, kTables> tables_{};
+    static constexpr std::size_t kSets = 4;
+    // For each word without bit 15: 1 + the first colour that is that word,
+    // or 0.
+    std::array<std::uint8_t, 1 << 15> slots_{};
+    std::array<std::array<std::uint32_t, kColours + 1>, kSets> counts_{};
+    PaletteWords palette_;
 };
 
-// How often each byte value occurs in `bytes`.
-ByteCounts countbytes(const std::uint8_t* bytes, std::size_t length);
+// The colour, 1 to 15, whose word is rarest by `counts`: the scan looks for
+// that word, its two bytes at once, at every offset and compares the windows
+// around each place of it. Of words that are equally rare, the fill words
+// 0x0000 and 0x7FFF come last, as ROMs hold long runs of 0x00 and 0xFF and
+// palettes often start with black; then the lower colour.
+int keycolour(const KeyCounts& counts, const PaletteWords& palette);
 
-// The colour, 1 to 15, whose low byte is rarest by `counts`: the scan
-// searches for that byte and compares the windows around each place of it.
-// Of bytes that are equally rare, 0x00 and 0xFF come last, as ROMs hold long
-// runs of them and palettes often start with black; then the lower colour.
-int keycolour(const ByteCounts& counts, const PaletteWords& palette);
+// The ways the scan takes its first look at each offset, with the same
+// results on each: a plain loop; 16 offsets at once with SSE2, the baseline
+// of x86-64; 32 at once with AVX2, where the processor has it.
+enum class ScanPath {
+    plain,
+    sse2,
+    avx2,
+};
+
+// The paths that this build has on this processor, plain first, the fastest
+// last.
+std::vector<ScanPath> scanpaths();
+ScanPath fastestscanpath();
 
 enum class ScanProblem {
     none,
@@ -61,7 +82,8 @@ enum class ScanProblem {
 // progress() is called before window p is tested, for each p + 1 that is a
 // mark of the progress bar; found(p) is called for each match, in order.
 // Either stops the scan by returning false. The ROM is read in blocks of
-// `block` bytes.
+// `block` bytes; `path` is the fastest one unless a test asks for another.
 Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette,
                                    const std::function<bool()>& progress,
-                                   const std::function<bool(std::int32_t)>& found, std::size_t block);
+                                   const std::function<bool(std::int32_t)>& found, std::size_t block,
+                                   ScanPath path = fastestscanpath());

@@ -12,9 +12,9 @@
 // ones:    0xFF bytes only, searched for an all-white one: a match at every
 //          offset, as in a ROM's padding.
 #include "paletteimage.h"
-#include "scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -64,7 +64,19 @@ int main(int argc, char** argv)
     writefile(argv[3], rom);
     writefile(argv[4], palettebitmap(palette));
 
+    // The one-byte key of the floor: the low byte of colours 1-15 that is
+    // rarest in the whole ROM.
+    std::array<std::size_t, 256> counts{};
+    for (const std::uint8_t byte : rom) {
+        ++counts[byte];
+    }
     const PaletteWords words = encode(palette);
-    std::printf("0x%02X\n", words[keycolour(countbytes(rom.data(), rom.size()), words)].low());
+    std::uint8_t key = words[1].low();
+    for (std::size_t i = 2; i < kColours; ++i) {
+        if (counts[words[i].low()] < counts[key]) {
+            key = words[i].low();
+        }
+    }
+    std::printf("0x%02X\n", key);
     return 0;
 }

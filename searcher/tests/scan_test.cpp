@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -32,20 +33,22 @@ PaletteWords searched(const Palette& palette)
 // A file name of this test's own: tests run in parallel processes.
 std::string tempname(const char* stem)
 {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
     return (std::filesystem::temp_directory_path() /
-            (std::string(stem) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-             std::to_string(std::random_device{}())))
+            (std::string(stem) + "-" + test + "-" + std::to_string(std::random_device{}())))
         .string();
 }
 
 // The scan's events in order on a file that holds `rom`.
-std::vector<int> scanevents(const Bytes& rom, const PaletteWords& palette, std::size_t block)
+std::vector<int> scanevents(const Bytes& rom, const PaletteWords& palette, std::size_t block,
+                            ScanPath path = fastestscanpath())
 {
     const std::string name = tempname("scan-test");
     writefile(name, rom);
     std::FILE* file = std::fopen(name.c_str(), "rb");
     bool complete = false;
-    const std::vector<int> events = scanevents(file, rom.size(), palette, block, complete);
+    const std::vector<int> events = scanevents(file, rom.size(), palette, block, complete, path);
     std::fclose(file);
     std::remove(name.c_str());
     EXPECT_TRUE(complete);
@@ -64,10 +67,20 @@ void plant(Bytes& rom, std::size_t offset, const Bytes& words)
     }
 }
 
-TEST(Scan, AgreesWithThePlainReferenceOnRandomRoms)
+// A ROM and the palette searched in it, for the comparison with the plain
+// reference.
+struct ScanInput {
+    Bytes rom;
+    PaletteWords palette;
+};
+
+// Random bytes of few distinct values, so that partial matches are common;
+// the palette planted with bit 15 set in one word, and run past the end.
+std::vector<ScanInput> randomroms()
 {
     std::mt19937 random(42);
-    for (int round = 0; round < 60; ++round) {
+    std::vector<ScanInput> inputs;
+    for (int round = 0; round < 40; ++round) {
         Palette palette = randompalette(static_cast<std::uint32_t>(round));
         if (round % 3 == 0) {
             palette[1] = palette[2] = Rgb{0, 0, 0};
@@ -75,11 +88,9 @@ TEST(Scan, AgreesWithThePlainReferenceOnRandomRoms)
         if (round % 5 == 0) {
             palette[14] = palette[15] = Rgb{255, 255, 255};
         }
-        const PaletteWords words = searched(palette);
         const std::size_t size = round == 0 ? 0 : random() % 5000;
         Bytes rom(size);
         for (auto& byte : rom) {
-            // Few distinct values, so that partial matches are common.
             byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0);
         }
         const Bytes stored = snesbytes(palette);
@@ -91,25 +102,26 @@ TEST(Scan, AgreesWithThePlainReferenceOnRandomRoms)
         if (size > 40) {
             plant(rom, size - 28, stored); // runs past the end
         }
-        const std::vector<int> expected = referenceevents(rom, words);
-        for (const std::size_t block : {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{997},
-                                        scanblock(static_cast<std::int32_t>(rom.size()))}) {
-            EXPECT_EQ(scanevents(rom, words, block), expected) << "round " << round << " block " << block;
+        if (size > 64) {
+            plant(rom, 0, stored);         // the first offset
+            plant(rom, size - 32, stored); // the last whole window
         }
+        inputs.push_back({rom, searched(palette)});
     }
+    return inputs;
 }
 
-// ROMs as games hold them: long runs of 0x00 and 0xFF between stretches of
-// other bytes, led by a long run of fill, searched for palettes led by black.
-// Whatever key the scan chooses and chooses again, the result is the same.
-TEST(Scan, AgreesWithThePlainReferenceOnFillLedRoms)
+// ROM-like runs of 0x00 and 0xFF between random stretches, led by a long run
+// of fill, searched for palettes that start with black or hold 0x7FFF.
+std::vector<ScanInput> filledroms()
 {
     std::mt19937 random(7);
-    for (int round = 0; round < 24; ++round) {
+    std::vector<ScanInput> inputs;
+    for (int round = 0; round < 16; ++round) {
         Palette palette = randompalette(static_cast<std::uint32_t>(500 + round));
         palette[1] = palette[2] = Rgb{0, 0, 0};
         if (round % 4 == 1) {
-            palette[3] = Rgb{248, 248, 248}; // the word 0x7FFF: low byte 0xFF
+            palette[3] = Rgb{248, 248, 248}; // the word 0x7FFF
         }
         if (round % 4 == 2) {
             palette.fill(Rgb{0, 0, 0});
@@ -129,55 +141,110 @@ TEST(Scan, AgreesWithThePlainReferenceOnFillLedRoms)
         for (int k = 0; k < 4; ++k) {
             plant(rom, random() % size, stored);
         }
-        const PaletteWords words = searched(palette);
-        const std::vector<int> expected = referenceevents(rom, words);
-        for (const std::size_t block :
-             {std::size_t{64}, std::size_t{997}, std::size_t{4096}, scanblock(static_cast<std::int32_t>(rom.size()))}) {
-            EXPECT_EQ(scanevents(rom, words, block), expected) << "round " << round << " block " << block;
-        }
+        inputs.push_back({rom, searched(palette)});
     }
+    return inputs;
 }
 
-// The key, rarest in the sample, piles up in one stretch of the ROM: the scan
-// chooses again there, and still finds every match.
-TEST(Scan, AgreesWithThePlainReferenceWhereTheKeyPilesUp)
+// A key word that piles up in the middle of the ROM: the scan chooses again.
+std::vector<ScanInput> pilingroms()
 {
     Palette palette{};
-    palette[7] = Rgb{16, 16, 0}; // the low byte 0x42; the other colours black
-    const PaletteWords words = searched(palette);
+    palette[7] = Rgb{16, 16, 0}; // the word 0x0842; the other colours black
     Bytes rom(200000, 0x00);
     for (std::size_t k = 70000; k < 90000; k += 2) {
         rom[k] = 0x42;
+        rom[k + 1] = 0x08;
     }
     Bytes stored = snesbytes(palette);
     stored[0] = 0xAB; // colour 0 as stored differs: it does not count
     for (const std::size_t at : {std::size_t{1001}, std::size_t{80001}, std::size_t{120000}, std::size_t{199990}}) {
         plant(rom, at, stored);
     }
-    const std::vector<int> expected = referenceevents(rom, words);
-    for (const std::size_t block : {std::size_t{997}, std::size_t{4096}, std::size_t{65536}}) {
-        EXPECT_EQ(scanevents(rom, words, block), expected) << "block " << block;
+    return {{rom, searched(palette)}};
+}
+
+struct ReferenceCase {
+    const char* name;
+    std::vector<ScanInput> (*inputs)();
+    std::vector<std::size_t> blocks; // besides the one the tool takes
+};
+
+const ReferenceCase kReferenceCases[] = {
+    {"RandomRoms", randomroms, {1, 31, 64, 997}},
+    {"FillLedRoms", filledroms, {64, 997, 4096}},
+    {"KeyThatPilesUp", pilingroms, {997, 4096, 65536}},
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* out) { *out << c.name; }
+
+class Reference : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(Reference, EveryPathAgreesWithThePlainReference)
+{
+    const ReferenceCase& c = GetParam();
+    const std::vector<ScanPath> paths = scanpaths();
+    int input = 0;
+    for (const ScanInput& in : c.inputs()) {
+        const std::vector<int> expected = referenceevents(in.rom, in.palette);
+        std::vector<std::size_t> blocks = c.blocks;
+        blocks.push_back(scanblock(static_cast<std::int32_t>(in.rom.size())));
+        for (const ScanPath path : paths) {
+            for (const std::size_t block : blocks) {
+                EXPECT_EQ(scanevents(in.rom, in.palette, block, path), expected)
+                    << "input " << input << ", path " << static_cast<int>(path) << ", block " << block;
+            }
+        }
+        ++input;
     }
 }
 
-TEST(Scan, KeyIsTheRarestLowByteAndNotPaddingOnATie)
+INSTANTIATE_TEST_SUITE_P(Kinds, Reference, ::testing::ValuesIn(kReferenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scan, TheVectorPathsAreThereWhereTheProcessorHasThem)
+{
+    const std::vector<ScanPath> paths = scanpaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), ScanPath::plain);
+#if defined(__x86_64__)
+    // SSE2 is the baseline of x86-64.
+    EXPECT_NE(std::find(paths.begin(), paths.end(), ScanPath::sse2), paths.end());
+#endif
+    EXPECT_EQ(fastestscanpath(), paths.back());
+}
+
+TEST(Scan, KeyIsTheRarestWordAndNotFillOnATie)
 {
     Palette palette = randompalette(9);
     palette[1] = Rgb{0, 0, 0};
     palette[2] = Rgb{248, 248, 248};
     const PaletteWords words = encode(palette);
-    // A sample that holds none of them, as a run of fill does.
-    ByteCounts counts{};
-    counts[0x55] = 100;
-    int key = keycolour(counts, words);
-    EXPECT_NE(words[static_cast<std::size_t>(key)].low(), 0x00);
-    EXPECT_NE(words[static_cast<std::size_t>(key)].low(), 0xFF);
-    // Otherwise the rarest, padding or not.
-    for (int i = 1; i < 16; ++i) {
-        counts[words[static_cast<std::size_t>(i)].low()] = 50;
-    }
-    counts[0xFF] = 3;
-    EXPECT_EQ(words[static_cast<std::size_t>(keycolour(counts, words))].low(), 0xFF);
+    // A sample that holds none of them, as a run of fill does: not black, not
+    // white.
+    KeyCounts counts{};
+    const int key = keycolour(counts, words);
+    EXPECT_NE(key, 1);
+    EXPECT_NE(key, 2);
+    // Otherwise the rarest, fill or not.
+    counts.fill(50);
+    counts[2] = 3;
+    EXPECT_EQ(keycolour(counts, words), 2);
+}
+
+TEST(Scan, TheKeyCounterCountsWordsAtEveryOffsetBit15Ignored)
+{
+    Palette palette = randompalette(3);
+    palette[4] = palette[9] = Rgb{8, 16, 24};
+    const PaletteWords words = encode(palette);
+    const std::uint8_t low = words[4].low(), high = words[4].high();
+    // At 0 and 3 (odd), once with bit 15 set; the other colours nowhere.
+    const Bytes bytes = {low, high, 0x00, low, static_cast<std::uint8_t>(high | 0x80), 0x00};
+    KeyCounter counter(words);
+    counter.add(bytes.data(), bytes.size());
+    const KeyCounts counts = counter.counts();
+    EXPECT_EQ(counts[4], 2u);
+    EXPECT_EQ(counts[9], 2u) << "the same word, counted for both colours";
 }
 
 TEST(Scan, FindsOverlappingAndOddWindows)

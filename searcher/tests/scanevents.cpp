@@ -3,7 +3,7 @@
 #include "scan.h"
 
 std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords& palette, std::size_t block,
-                            bool& complete)
+                            bool& complete, ScanPath path)
 {
     std::vector<int> events;
     const Outcome<Done, ScanProblem> end = scanrom(
@@ -16,7 +16,7 @@ std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords
             events.push_back(p);
             return true;
         },
-        block);
+        block, path);
     complete = end.ok();
     return events;
 }

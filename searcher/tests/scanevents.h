@@ -3,6 +3,7 @@
 #pragma once
 
 #include "palette.h"
+#include "scan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +14,10 @@
 inline constexpr int kMarkEvent = -1;
 
 // scanrom's events on the ROM `rom` of `size` bytes, open at its start, read
-// in blocks of `block` bytes; `complete` tells whether the scan got through.
+// in blocks of `block` bytes along `path`; `complete` tells whether the scan
+// got through.
 std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords& palette, std::size_t block,
-                            bool& complete);
+                            bool& complete, ScanPath path);
 
 // One window at a time, each byte fetched on its own, as plainly as possible:
 // a match at p when colour words 1 to 15 at p + 2i equal the palette's, bit

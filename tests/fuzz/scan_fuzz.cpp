@@ -1,4 +1,4 @@
-// The ROM scan against a plain reference. The input's first 32 bytes are the
+// The ROM scan, along each of its paths, against a plain reference. The input's first 32 bytes are the
 // palette's colour words, its 33rd chooses the block size, the rest is the
 // ROM.
 #include "scanevents.h"
@@ -28,11 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t romsize = size - kHead;
 
     std::FILE* file = std::fopen(scratchfile(rom, romsize).c_str(), "rb");
-    bool complete = false;
-    const std::vector<int> events = scanevents(file, romsize, palette, block, complete);
-    std::fclose(file);
-    if (!complete || events != referenceevents(rom, romsize, palette)) {
-        std::abort();
+    const std::vector<int> expected = referenceevents(rom, romsize, palette);
+    // Every path of the first look, each over the whole ROM.
+    for (const ScanPath path : scanpaths()) {
+        std::rewind(file);
+        bool complete = false;
+        const std::vector<int> events = scanevents(file, romsize, palette, block, complete, path);
+        if (!complete || events != expected) {
+            std::abort();
+        }
     }
+    std::fclose(file);
     return 0;
 }
