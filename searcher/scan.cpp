@@ -247,8 +247,7 @@ bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::s
 constexpr std::ptrdiff_t kStep = 64;
 
 template <typename Visit>
-bool visitcandidates(const std::uint8_t* window, std::uint64_t lows, std::uint64_t highs, bool nexthigh,
-                     Visit& visit)
+bool visitcandidates(const std::uint8_t* window, std::uint64_t lows, std::uint64_t highs, bool nexthigh, Visit& visit)
 {
     for (std::uint64_t hits = lows & (highs >> 1 | std::uint64_t{nexthigh} << (kStep - 1)); hits != 0;
          hits &= hits - 1) {
@@ -320,8 +319,8 @@ __attribute__((target("avx2"))) bool avx2candidates(const std::uint8_t* first, c
         const auto lowsback = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(back, lowbyte)));
         const auto highsfront = static_cast<std::uint32_t>(
             _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(front, bit15), highbyte)));
-        const auto highsback = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(back, bit15), highbyte)));
+        const auto highsback =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(back, bit15), highbyte)));
         const std::uint64_t lows = lowsfront | std::uint64_t{lowsback} << 32;
         const std::uint64_t highs = highsfront | std::uint64_t{highsback} << 32;
         if (!visitcandidates(window, lows, highs, (key[kStep] | kBit15) == high, visit)) {
