@@ -9,8 +9,17 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) || defined(__x86_64__)
+#if defined(__SSE2__)
 #include <immintrin.h>
+#endif
+
+// The AVX2 path, for GCC and Clang on x86-64. Not on Windows: there GCC does
+// not align the stack to the 32 bytes that its spills of AVX registers take
+// for granted, so the Windows build keeps to SSE2.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define TINT_AVX2 1
+#else
+#define TINT_AVX2 0
 #endif
 
 namespace {
@@ -298,7 +307,7 @@ bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::si
 }
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if TINT_AVX2
 template <typename Visit>
 __attribute__((target("avx2"))) bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last,
                                                     std::size_t keyoffset, std::uint8_t low, std::uint8_t high,
@@ -342,7 +351,7 @@ bool eachcandidate(ScanPath path, const std::uint8_t* first, const std::uint8_t*
                    std::uint8_t low, std::uint8_t high, Visit& visit)
 {
     switch (path) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if TINT_AVX2
     case ScanPath::avx2:
         return avx2candidates(first, last, keyoffset, low, high, visit);
 #endif
@@ -364,7 +373,7 @@ std::vector<ScanPath> scanpaths()
 #if defined(__SSE2__)
     paths.push_back(ScanPath::sse2);
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if TINT_AVX2
     if (hasavx2()) {
         paths.push_back(ScanPath::avx2);
     }

@@ -55,8 +55,9 @@ private:
 int keycolour(const KeyCounts& counts, const PaletteWords& palette);
 
 // The ways the scan takes its first look at each offset, with the same
-// results on each: a plain loop; 16 offsets at once with SSE2, the baseline
-// of x86-64; 32 at once with AVX2, where the processor has it.
+// results on each: a plain loop; 64 offsets a step with SSE2, the baseline of
+// x86-64; the same with AVX2, where the processor has it (not in the Windows
+// build).
 enum class ScanPath {
     plain,
     sse2,
