@@ -60,6 +60,33 @@ inline constexpr char kTplUnknownFormat[] =
 inline constexpr char kTplTooShort[] = "%s is too short for %lld colours: as %s they take %lld bytes, and it has %lld.";
 inline constexpr char kTplRgbForm[] = "RGB triplets";
 inline constexpr char kTplWordsForm[] = "SNES colour words";
+// A dump or savestate (its name first) whose colour memory cannot be read.
+inline constexpr char kDumpSize[] = "%s is no CGRAM dump: it has %lld bytes, where a dump holds whole rows of 16 "
+                                    "colour words, 32 to 512 bytes.";
+inline constexpr char kMssMagic[] = "%s is no Mesen2 savestate: it doesn't start with \"MSS\".";
+inline constexpr char kMssFormat[] = "%s is a Mesen2 savestate of file format %lld, where Mesen2 writes 3 or 4.";
+inline constexpr char kMssConsole[] = "%s is a Mesen2 savestate of another console (type %lld), not of an SNES.";
+inline constexpr char kMssLayout[] =
+    "%s is a damaged Mesen2 savestate: its picture, ROM name or records run past its end.";
+inline constexpr char kMssInflate[] =
+    "%s is a damaged Mesen2 savestate: its records don't decompress to the size it states.";
+inline constexpr char kMssRecords[] = "%s is a damaged Mesen2 savestate: its list of records is malformed.";
+inline constexpr char kMssNoCgram[] = "%s holds no colour memory: it has no record ppu.cgram of 512 bytes.";
+inline constexpr char kStateInflate[] =
+    "%s is a damaged savestate: it doesn't decompress (gzip), or to more than 16 MiB.";
+inline constexpr char kS9xMagic[] =
+    "%s is no snes9x savestate: it doesn't start with \"#!s9xsnp:\", four digits and a line end.";
+inline constexpr char kS9xOld[] =
+    "%s is a savestate of snes9x 1.51 or older (\"#!snes9x:\"), whose layout is not read.";
+inline constexpr char kS9xVersion[] = "%s is a snes9x savestate of version %lld, where versions 6 to 14 are read.";
+inline constexpr char kS9xBlocks[] =
+    "%s is a damaged snes9x savestate: its blocks are malformed or don't end with the file.";
+inline constexpr char kS9xPpu[] =
+    "%s is a damaged snes9x savestate: it has no single PPU block of the length that its version writes.";
+inline constexpr char kS9xBit15[] = "%s is a damaged snes9x savestate: a colour of its CGRAM has bit 15 set.";
+inline constexpr char kRzip[] =
+    "%s is a damaged RetroArch savestate: its compressed chunks (RZIP) don't decompress to the size it states.";
+inline constexpr char kRastate[] = "%s is a RetroArch savestate without the core's state: it has no MEM block.";
 // -- end of messages --
 
 // The note that fills palette.tpl after its colours, the web address at both

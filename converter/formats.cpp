@@ -319,6 +319,24 @@ Read readact(const std::string& bytes)
     return read;
 }
 
+Read readstate(MemoryFile kind, const std::string& bytes)
+{
+    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(kind, bytes);
+    if (!memory.ok()) {
+        PaletteFile file;
+        file.memory = memory.problem;
+        file.found = memory.value.number;
+        return refused(ReadProblem::savestate, file);
+    }
+    const FileKind kinds[] = {FileKind::words, FileKind::mesen, FileKind::snes9x, FileKind::retroarch};
+    Read read = accepted(kinds[static_cast<std::size_t>(kind)]);
+    read.value.found = memory.value.version;
+    for (const ColourWord word : memory.value.words) {
+        read.value.colours.push_back(decode(word));
+    }
+    return read;
+}
+
 Read readtpl(const std::string& bytes)
 {
     const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -433,12 +451,18 @@ Outcome<PaletteFormat> formatofname(const std::string& name)
             return {Unexplained::none, k.format};
         }
     }
+    const Outcome<MemoryFile> memory = memoryfileofname(name);
+    if (memory.ok() && memory.value != MemoryFile::dump) {
+        return {Unexplained::none, PaletteFormat::savestate};
+    }
     return {Unexplained::failed, {}};
 }
 
-Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::string& bytes)
+Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::string& bytes, const std::string& name)
 {
     switch (format) {
+    case PaletteFormat::savestate:
+        return readstate(memoryfileofname(name).value, bytes);
     case PaletteFormat::tpl:
         return readtpl(bytes);
     case PaletteFormat::gpl:
@@ -471,6 +495,7 @@ std::string writepalette(PaletteFormat format, const Palette& palette, const std
     case PaletteFormat::bin:
     case PaletteFormat::dmp:
     case PaletteFormat::mw3:
+    case PaletteFormat::savestate:
         return wordbytes(encode(palette));
     case PaletteFormat::bmp:
         break;

@@ -18,9 +18,13 @@
 //   .dmp  ROM or an emulator's CGRAM dump (.dmp: read only)
 //   .mw3  read only: Lunar Magic's palette, 256 colour words and the
 //         back-area colour (514 bytes)
+//   .mss, .000-.009, .frz, .oops, .state
+//         read only: the colour memory of a savestate of Mesen2, snes9x or
+//         RetroArch's snes9x core (colourmemory.h)
 //   .bmp  written only: an 8 x 2 24-bit palette.bmp for kestrel
 #pragma once
 
+#include "colourmemory.h"
 #include "outcome.h"
 #include "palette.h"
 
@@ -37,10 +41,14 @@ enum class PaletteFormat {
     bmp,
     dmp,
     mw3,
+    savestate, // of Mesen2, snes9x or RetroArch's snes9x core
 };
 
-// .dmp and .mw3 are read only (.bmp is written only).
-constexpr bool writable(PaletteFormat format) { return format != PaletteFormat::dmp && format != PaletteFormat::mw3; }
+// .dmp, .mw3 and savestates are read only (.bmp is written only).
+constexpr bool writable(PaletteFormat format)
+{
+    return format != PaletteFormat::dmp && format != PaletteFormat::mw3 && format != PaletteFormat::savestate;
+}
 
 // The format of a file name's extension; a failure for a name without one
 // of the table above.
@@ -58,6 +66,9 @@ enum class FileKind {
     rawrgb,
     rawwords,
     lunarmagic,
+    mesen,     // a Mesen2 savestate, `found` its file format
+    snes9x,    // a snes9x savestate, `found` its version
+    retroarch, // RetroArch's of the snes9x core, `found` its version
 };
 
 enum class ReadProblem {
@@ -77,6 +88,7 @@ enum class ReadProblem {
     tplformat,    // a .tpl whose format byte is neither 0 nor 2
     rawsize,      // a .pal without a header of a size that no raw table has
     mw3size,      // a .mw3 of another size than 514 bytes
+    savestate,    // a savestate that does not validate: `memory` says why
 };
 
 struct PaletteFile {
@@ -89,11 +101,13 @@ struct PaletteFile {
     std::string linetext;
     std::int64_t found = 0;
     std::int64_t needed = 0;
+    MemoryProblem memory = MemoryProblem::none;
 };
 
-// The colours of a file of the format, held in `bytes`. Any format but .bmp,
-// which is written only.
-Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::string& bytes);
+// The colours of a file of the format, held in `bytes`, whose name is `name`
+// (the kind of savestate goes by it). Any format but .bmp, which is written
+// only.
+Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::string& bytes, const std::string& name);
 
 // The bytes of a file of the format that holds the palette; `name` is the
 // file's name, of which GIMP palettes keep the base. Any writable format.

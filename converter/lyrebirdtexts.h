@@ -16,6 +16,9 @@ inline constexpr const char* kHelp[] = {
     "  .bin  raw SNES colour words, as in a ROM or an emulator's CGRAM dump\n"
     "  .dmp  read only: an emulator's CGRAM dump, raw SNES colour words\n"
     "  .mw3  read only: Lunar Magic's palette file, 256 colours\n"
+    "  .mss, .000-.009, .frz, .oops, .state\n"
+    "        read only: the colour memory of a savestate of Mesen2, snes9x or RetroArch's\n"
+    "        snes9x core, 256 colours\n"
     "  .bmp  written only: a palette.bmp for kestrel\n\n"
     "  FROM         the palette file to read\n"
     "  TO           the palette file to write, whole or not at all\n"
@@ -43,6 +46,9 @@ inline constexpr char kKindWords[] = "SNES colour words";
 inline constexpr char kKindRawRgb[] = "raw RGB triplets (by its size)";
 inline constexpr char kKindRawWords[] = "raw SNES colour words (by its size)";
 inline constexpr char kKindLunarMagic[] = "Lunar Magic palette";
+inline constexpr char kKindMesen[] = "Mesen2 savestate (file format %lld)";
+inline constexpr char kKindSnes9x[] = "snes9x savestate (version %lld)";
+inline constexpr char kKindRetroArch[] = "RetroArch savestate of the snes9x core (version %lld)";
 // The formats written.
 inline constexpr char kFormatTpl[] = "TileLayerPro-Palettefile";
 inline constexpr char kFormatBmp[] = "24-bit bitmap for kestrel";
@@ -51,10 +57,11 @@ inline constexpr char kFormatBmp[] = "24-bit bitmap for kestrel";
 inline constexpr char kTooFewArguments[] =
     "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette "
     "to read> <palette to write> [row]\n\nto use this tool\n";
-inline constexpr char kUnknownExtension[] = "%s: lyrebird knows no palette file of this extension. It reads .tpl, "
-                                            ".gpl, .pal, .act, .bin, .dmp and .mw3; .bmp is written only.";
-inline constexpr char kNotWritten[] = "%s: lyrebird reads .dmp and .mw3 files but doesn't write them. Write .bin for "
-                                      "raw SNES colour words.";
+inline constexpr char kUnknownExtension[] =
+    "%s: lyrebird knows no palette file of this extension. It reads .tpl, .gpl, .pal, .act, .bin, .dmp, .mw3 "
+    "and the savestates .mss, .000-.009, .frz, .oops and .state; .bmp is written only.";
+inline constexpr char kNotWritten[] = "%s: lyrebird reads .dmp, .mw3 and savestates but doesn't write them. Write "
+                                      ".bin for raw SNES colour words.";
 inline constexpr char kBitmapNotRead[] =
     "%s: lyrebird writes .bmp files but doesn't read them. Convert the palette "
     "file that the bitmap was made from: .tpl, .gpl, .pal, .act, .bin, .dmp or .mw3.";
@@ -63,6 +70,7 @@ inline constexpr char kFileMissing[] = "%s couldn't be found.";
 inline constexpr char kFileIsFolder[] = "%s is a folder, not a palette file.";
 inline constexpr char kFileTooLarge[] = "%s is too large for a palette file: it has more than 1 MiB.";
 inline constexpr char kFileUnreadable[] = "%s couldn't be read.";
+inline constexpr char kStateTooLarge[] = "%s is too large for a savestate: it has more than 16 MiB.";
 inline constexpr char kNotGimp[] = "%s is no GIMP palette: it doesn't start with the line \"GIMP Palette\".";
 inline constexpr char kNoColour[] = "%s, line %zu: \"%s\" is no colour: a colour line holds three numbers from 0 "
                                     "to 255.";

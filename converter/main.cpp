@@ -86,6 +86,8 @@ std::string readmessage(const std::string& name, const Outcome<PaletteFile, Read
         return textf(kRawSize, file, found);
     case ReadProblem::mw3size:
         return textf(kMw3Size, file, found);
+    case ReadProblem::savestate:
+        return memorymessage(name, at.memory, found);
     case ReadProblem::tplformat:
     case ReadProblem::none:
         break;
@@ -93,11 +95,13 @@ std::string readmessage(const std::string& name, const Outcome<PaletteFile, Read
     return textf(kTplUnknownFormat, file, static_cast<int>(at.found));
 }
 
-const char* kindname(FileKind kind)
+// What a file turned out to be; of a savestate with its version.
+std::string kindname(const PaletteFile& file)
 {
-    constexpr const char* kNames[] = {kKindTplRgb, kKindTplWords, kKindGimp,   kKindJasc,     kKindRiff,
-                                      kKindAct,    kKindWords,    kKindRawRgb, kKindRawWords, kKindLunarMagic};
-    return kNames[static_cast<std::size_t>(kind)];
+    constexpr const char* kNames[] = {kKindTplRgb, kKindTplWords, kKindGimp,     kKindJasc,     kKindRiff,
+                                      kKindAct,    kKindWords,    kKindRawRgb,   kKindRawWords, kKindLunarMagic,
+                                      kKindMesen,  kKindSnes9x,   kKindRetroArch};
+    return textf(kNames[static_cast<std::size_t>(file.kind)], static_cast<long long>(file.found));
 }
 
 // The name of a format that is written.
@@ -115,6 +119,7 @@ const char* formatname(PaletteFormat format)
     case PaletteFormat::bin:
     case PaletteFormat::dmp:
     case PaletteFormat::mw3:
+    case PaletteFormat::savestate:
         return kKindWords;
     case PaletteFormat::bmp:
         break;
@@ -152,16 +157,20 @@ int main(int argc, char** argv)
     }
 
     std::printf(kReading, from.c_str());
-    const Outcome<std::string, FileProblem> file = readwholefile(from, kLargestFile);
+    const bool state = source.value == PaletteFormat::savestate;
+    const Outcome<std::string, FileProblem> file = readwholefile(from, state ? kLargestState : kLargestFile);
+    if (file.problem == FileProblem::toolarge && state) {
+        stopwitherror(textf(kStateTooLarge, from.c_str()));
+    }
     if (!file.ok()) {
         stopwitherror(filemessage(from, file.problem));
     }
-    const Outcome<PaletteFile, ReadProblem> read = readpalette(source.value, file.value);
+    const Outcome<PaletteFile, ReadProblem> read = readpalette(source.value, file.value, from);
     if (!read.ok()) {
         stopwitherror(readmessage(from, read));
     }
     const std::vector<Rgb>& colours = read.value.colours;
-    std::printf(kFileRead, from.c_str(), kindname(read.value.kind), colours.size());
+    std::printf(kFileRead, from.c_str(), kindname(read.value).c_str(), colours.size());
     const std::size_t first = kColours * static_cast<std::size_t>(row.value);
     if (colours.size() < first + kColours) {
         stopwitherror(textf(kTooFewColours, from.c_str(), colours.size(), row.value, first, first + kColours - 1));

@@ -374,7 +374,8 @@ struct ErrorCase {
 const std::string kInSaved =
     readandtaken("in.gpl", "GIMP palette", 64, rowof(kColours, 0), "out.tpl", "TileLayerPro-Palettefile");
 
-const std::string kKnown = "It reads .tpl, .gpl, .pal, .act, .bin, .dmp and .mw3; .bmp is written only.";
+const std::string kKnown = "It reads .tpl, .gpl, .pal, .act, .bin, .dmp, .mw3 and the savestates .mss, .000-.009, "
+                           ".frz, .oops and .state; .bmp is written only.";
 const auto kNothing = [](const ToolTest&) {};
 const std::string kNoColour = "\" is no colour: a colour line holds three numbers from 0 to 255.";
 
@@ -469,8 +470,24 @@ const ErrorCase kErrorCases[] = {
      {"in.gpl", "out.dmp"},
      [](const ToolTest& t) { t.write("in.gpl", gimp(kColours, "\n")); },
      "",
-     "ERROR. out.dmp: lyrebird reads .dmp and .mw3 files but doesn't write them. Write .bin for raw SNES colour "
-     "words."},
+     "ERROR. out.dmp: lyrebird reads .dmp, .mw3 and savestates but doesn't write them. Write .bin for raw SNES "
+     "colour words."},
+    {"FromDamagedState",
+     {"game.000", "out.gpl"},
+     [](const ToolTest& t) { t.write("game.000", bytesof("#!s9xsnp:0011\nNAM:000008:Removed")); },
+     "Reading game.000...\n",
+     "ERROR. game.000 is a damaged snes9x savestate: its blocks are malformed or don't end with the file."},
+    {"FromOtherConsole",
+     {"game.mss", "out.gpl"},
+     [](const ToolTest& t) {
+         Bytes state = bytesof("MSS");
+         appendlittle(state, 0x00020101, 4);
+         appendlittle(state, 4, 4);
+         appendlittle(state, 1, 4);
+         t.write("game.mss", state);
+     },
+     "Reading game.mss...\n",
+     "ERROR. game.mss is a Mesen2 savestate of another console (type 1), not of an SNES."},
     {"JascLine",
      {"x.pal", "out.tpl"},
      [](const ToolTest& t) { t.write("x.pal", bytesof("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n1 2 3 4 5\r\n")); },
@@ -609,6 +626,28 @@ TEST_F(Lyrebird, AReadOnlyFolderLeavesTheOldFile)
     EXPECT_EQ(read("ro/out.gpl"), bytesof("an older file"));
 }
 #endif
+
+// A savestate of the snes9x core as RetroArch keeps it uncompressed: row 3
+// of its colour memory into a GIMP palette.
+TEST_F(Lyrebird, ReadsTheColourMemoryOfASavestate)
+{
+    std::string ppu(2652, '\x55');
+    Bytes words;
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::uint16_t word = snesword(kColours[i % 64]);
+        ppu[64 + 2 * i] = static_cast<char>(word >> 8);
+        ppu[65 + 2 * i] = static_cast<char>(word);
+    }
+    std::string state = std::string("#!s9xsnp:0012\n") + "NAM:000008:Removed" + '\0' + "PPU:002652:" + ppu;
+    write("game.state", bytesof(state));
+    const RunResult result = lyrebird({"game.state", "row3.gpl", "3"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("game.state: RetroArch savestate of the snes9x core (version 12), 256 colours\n"),
+              std::string::npos)
+        << result.output;
+    ASSERT_EQ(lyrebird({"row3.gpl", "row3.tpl"}).status, 0);
+    expecttpl("row3.tpl", rowof(kColours, 3));
+}
 
 // The palette files that other programs wrote, in the folder that
 // TINT_FIXTURES names (CI's copy of the shared fixtures) or beside the
