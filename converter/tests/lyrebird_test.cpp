@@ -662,6 +662,37 @@ std::filesystem::path otherprograms()
     return root / "palettes";
 }
 
+TEST_F(Lyrebird, TakesRowsOutOfTheSavestatesOfEmulators)
+{
+    const std::filesystem::path folder = otherprograms().parent_path() / "states";
+    if (!std::filesystem::is_directory(folder)) {
+        GTEST_SKIP() << "no savestates of other programs at " << folder.u8string();
+    }
+    const struct {
+        const char* file;
+        const char* kind;
+        const char* cgram;
+    } states[] = {
+        {"mesen2-kirby-superstar-2.mss", "Mesen2 savestate (file format 4)", "mesen2-kirby-superstar-2.cgram-le.bin"},
+        {"snes9x-aat-smwtitledemo.000", "snes9x savestate (version 11)", "snes9x-aat-smwtitledemo.cgram-le.bin"},
+        {"gymretro-smw-start.state", "RetroArch savestate of the snes9x core (version 9)",
+         "gymretro-smw-start.cgram-le.bin"},
+    };
+    for (const auto& state : states) {
+        write(state.file, readfile((folder / state.file).u8string()));
+        const Bytes cgram = readfile((folder / "expected" / state.cgram).u8string());
+        for (const std::size_t row : {0, 3, 15}) {
+            const RunResult result = lyrebird({state.file, "row.bin", std::to_string(row)});
+            EXPECT_EQ(result.status, 0) << result.output;
+            EXPECT_NE(result.output.find(std::string(state.file) + ": " + state.kind + ", 256 colours\n"),
+                      std::string::npos)
+                << result.output;
+            EXPECT_EQ(read("row.bin"), Bytes(cgram.begin() + 32 * row, cgram.begin() + 32 * row + 32))
+                << state.file << " row " << row;
+        }
+    }
+}
+
 TEST_F(Lyrebird, ConvertsThePaletteFilesOfOtherPrograms)
 {
     const std::filesystem::path folder = otherprograms();

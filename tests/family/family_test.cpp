@@ -239,84 +239,88 @@ TEST_F(Family, AFailedStandardOutputIsAnError)
 
 struct OffsetCase {
     const char* argument;
-    std::size_t offset; // of an accepted one
     bool hexadecimal;   // "Offset-conversion done." is shown
-    std::string error;  // empty for an accepted one
+    std::size_t offset; // of an accepted one
+    std::string error;  // of a refused one
 };
 
-const OffsetCase kOffsetCases[] = {
-    {"32256", 32256, false, ""},
-    {"x7E00", 32256, true, ""},
-    {"h7e00", 32256, true, ""},
-    {"$7E00", 32256, true, ""},
-    {"$0x7E00", 32256, true, ""},
-    {" +32256", 32256, false, ""},
-    {"x0000000000000007E00", 32256, true, ""},
-    {"0", 0, false, ""},
-    {"x1001", 0x1001, true, ""},
-    {"0x7E00", 0, false, kOffsetMalformed},
-    {"7E00", 0, false, kOffsetMalformed},
-    {"X7E00", 0, false, kOffsetMalformed},
-    {"notanumber", 0, false, kOffsetMalformed},
-    {"x", 0, false, kOffsetMalformed},
-    {"", 0, false, kOffsetMalformed},
-    {"x7E00G1", 0, false, kOffsetMalformed},
-    {"x00000000000000007E00", 0, false, kOffsetMalformed},
-    {"-4", 0, false, kOffsetNegative},
-    {"x-10", 0, true, kOffsetNegative},
-    {"-3000000000", 0, false, kOffsetNegative},
-    {"-99999999999999999999", 0, false, kOffsetNegative},
-    {"2147483648", 0, false, kOffsetTooLarge},
-    {"x80000000", 0, true, kOffsetTooLarge},
-    {"4294967296", 0, false, kOffsetTooLarge},
+const OffsetCase kAcceptedOffsets[] = {
+    {"32256", false, 32256, ""},
+    {"x7E00", true, 32256, ""},
+    {"h7e00", true, 32256, ""},
+    {"$7E00", true, 32256, ""},
+    {"$0x7E00", true, 32256, ""},
+    {" +32256", false, 32256, ""},
+    {"x0000000000000007E00", true, 32256, ""},
+    {"0", false, 0, ""},
+    {"x1001", true, 0x1001, ""},
+};
+
+const OffsetCase kRefusedOffsets[] = {
+    {"0x7E00", false, 0, kOffsetMalformed},     {"7E00", false, 0, kOffsetMalformed},
+    {"X7E00", false, 0, kOffsetMalformed},      {"notanumber", false, 0, kOffsetMalformed},
+    {"x", false, 0, kOffsetMalformed},          {"", false, 0, kOffsetMalformed},
+    {"x7E00G1", false, 0, kOffsetMalformed},    {"x00000000000000007E00", false, 0, kOffsetMalformed},
+    {"-4", false, 0, kOffsetNegative},          {"x-10", true, 0, kOffsetNegative},
+    {"-3000000000", false, 0, kOffsetNegative}, {"-99999999999999999999", false, 0, kOffsetNegative},
+    {"2147483648", false, 0, kOffsetTooLarge},  {"x80000000", true, 0, kOffsetTooLarge},
+    {"4294967296", false, 0, kOffsetTooLarge},
 };
 
 void PrintTo(const OffsetCase& c, std::ostream* out) { *out << '"' << c.argument << '"'; }
 
-class OffsetArgument : public Family, public ::testing::WithParamInterface<OffsetCase> {};
+class AcceptedOffset : public Family, public ::testing::WithParamInterface<OffsetCase> {};
 
-TEST_P(OffsetArgument, IsAWholeNumberOrAnError)
+TEST_P(AcceptedOffset, IsWhereWeaverWritesAndMagpieReads)
 {
     const OffsetCase& c = GetParam();
     const Bytes rom = noise(0x8100);
     const std::string before = kRomLoaded + (c.hexadecimal ? kHexOffset : "");
-    const std::string refused = before + c.error + kTerminate + kPauseText;
-
-    // weaver first, with a palette of its own.
     write("rom.bin", rom);
     const Palette inserted = randompalette(3);
     write("palette.tpl", tplbytes({inserted.begin(), inserted.end()}));
     RunResult result = run(WEAVER_PATH, {"rom.bin", c.argument});
-    Bytes expected = rom;
-    if (c.error.empty()) {
-        EXPECT_EQ(result.status, 0) << result.output;
-        EXPECT_NE(result.output.find(before + "0 ch2: "), std::string::npos) << result.output;
-        expected = weaved(rom, c.offset, inserted);
-    } else {
-        EXPECT_EQ(result.status, 1);
-        ASSERT_GE(result.output.size(), refused.size());
-        EXPECT_EQ(result.output.substr(result.output.size() - refused.size()), refused);
-    }
-    EXPECT_EQ(read("rom.bin"), expected);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find(before + "0 ch2: "), std::string::npos) << result.output;
+    EXPECT_EQ(read("rom.bin"), weaved(rom, c.offset, inserted));
 
     std::filesystem::remove(path("palette.tpl"));
     write("rom.bin", rom);
     result = run(MAGPIE_PATH, {"rom.bin", c.argument});
-    if (c.error.empty()) {
-        std::vector<RawColour> colours;
-        for (std::size_t i = 0; i < 16; ++i) {
-            colours.push_back({rom[c.offset + 2 * i], rom[c.offset + 2 * i + 1]});
-        }
-        EXPECT_EQ(result.output, banner("Tintpicker", 63) + before + extractedcolours(colours) + kDone);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_TRUE(exists("palette.tpl"));
-    } else {
-        EXPECT_EQ(result.output, banner("Tintpicker", 63) + refused);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_FALSE(exists("palette.tpl"));
+    std::vector<RawColour> colours;
+    for (std::size_t i = 0; i < 16; ++i) {
+        colours.push_back({rom[c.offset + 2 * i], rom[c.offset + 2 * i + 1]});
     }
+    EXPECT_EQ(result.output, banner("Tintpicker", 63) + before + extractedcolours(colours) + kDone);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(exists("palette.tpl"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, OffsetArgument, ::testing::ValuesIn(kOffsetCases));
+INSTANTIATE_TEST_SUITE_P(Arguments, AcceptedOffset, ::testing::ValuesIn(kAcceptedOffsets));
+
+class RefusedOffset : public Family, public ::testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(RefusedOffset, TouchesNothing)
+{
+    const OffsetCase& c = GetParam();
+    const Bytes rom = noise(0x8100);
+    const std::string refused = kRomLoaded + (c.hexadecimal ? kHexOffset : "") + c.error + kTerminate + kPauseText;
+    write("rom.bin", rom);
+    const Palette inserted = randompalette(3);
+    write("palette.tpl", tplbytes({inserted.begin(), inserted.end()}));
+    RunResult result = run(WEAVER_PATH, {"rom.bin", c.argument});
+    EXPECT_EQ(result.status, 1);
+    ASSERT_GE(result.output.size(), refused.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - refused.size()), refused);
+    EXPECT_EQ(read("rom.bin"), rom);
+
+    std::filesystem::remove(path("palette.tpl"));
+    result = run(MAGPIE_PATH, {"rom.bin", c.argument});
+    EXPECT_EQ(result.output, banner("Tintpicker", 63) + refused);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(exists("palette.tpl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, RefusedOffset, ::testing::ValuesIn(kRefusedOffsets));
 
 } // namespace
