@@ -1,22 +1,7 @@
-// The colour-memory reader of mss savestates: a state that validates holds
-// 256 colour words, none with bit 15 set.
-#include "colourmemory.h"
-
-#include <cstdlib>
-#include <string>
+// The reader of the colour memory of Mesen2's savestates.
+#include "statefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Outcome<ColourMemory, MemoryProblem> read =
-        readcolourmemory(MemoryFile::mesen, std::string(reinterpret_cast<const char*>(data), size));
-    if (read.ok() && read.value.words.size() != 256) {
-        std::abort();
-    }
-    for (const ColourWord word : read.value.words) {
-        if (word.value != word.colour().value) {
-            std::abort();
-        }
-    }
-    (void)memorymessage("state", read.problem, read.value.number);
-    return 0;
+    return fuzzstatefile(MemoryFile::mesen, data, size);
 }
