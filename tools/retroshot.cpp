@@ -1,7 +1,9 @@
 // A small libretro host: loads an emulator core, runs a ROM for a number of
 // frames with no input, and writes the last frame as a PNG, as a screenshot
 // of the console's screen.
-//   retroshot CORE ROMFILE FRAMES PNGFILE
+//   retroshot CORE ROMFILE FRAMES PNGFILE [CGRAMFILE]
+// With CGRAMFILE it also writes the 512 bytes of work RAM from $7E:1000 on,
+// where the scene sample (sample/scene.s) copies the console's colour memory.
 // It answers the environment calls that a core needs to run a plain ROM (the
 // pixel format, the system and save folders, frame dupes, a log for the
 // core's warnings) and refuses the rest.
@@ -40,6 +42,8 @@ struct Core {
     void (*get_system_info)(retro_system_info*) = nullptr;
     void (*get_system_av_info)(retro_system_av_info*) = nullptr;
     bool (*load_game)(const retro_game_info*) = nullptr;
+    void* (*get_memory_data)(unsigned) = nullptr;
+    std::size_t (*get_memory_size)(unsigned) = nullptr;
     void (*unload_game)() = nullptr;
     void (*run)() = nullptr;
 };
@@ -72,6 +76,8 @@ Core loadcore(const char* path)
     bind(core.library, "retro_get_system_info", core.get_system_info);
     bind(core.library, "retro_get_system_av_info", core.get_system_av_info);
     bind(core.library, "retro_load_game", core.load_game);
+    bind(core.library, "retro_get_memory_data", core.get_memory_data);
+    bind(core.library, "retro_get_memory_size", core.get_memory_size);
     bind(core.library, "retro_unload_game", core.unload_game);
     bind(core.library, "retro_run", core.run);
     if (core.api_version() != RETRO_API_VERSION) {
@@ -190,12 +196,29 @@ void writepng(const char* path)
     }
 }
 
+// Where the scene sample leaves its copy of the colour memory in work RAM.
+constexpr std::size_t kCgramCopy = 0x1000;
+constexpr std::size_t kCgramBytes = 512;
+
+void writecgramcopy(const Core& core, const char* path)
+{
+    const auto* ram = static_cast<const char*>(core.get_memory_data(RETRO_MEMORY_SYSTEM_RAM));
+    if (ram == nullptr || core.get_memory_size(RETRO_MEMORY_SYSTEM_RAM) < kCgramCopy + kCgramBytes) {
+        throw std::runtime_error("the core shows no work RAM");
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(ram + kCgramCopy, kCgramBytes);
+    if (!out.flush()) {
+        throw std::runtime_error(std::string("cannot write ") + path);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: retroshot CORE ROMFILE FRAMES PNGFILE\n", stderr);
+    if (argc != 5 && argc != 6) {
+        std::fputs("usage: retroshot CORE ROMFILE FRAMES PNGFILE [CGRAMFILE]\n", stderr);
         return 2;
     }
     try {
@@ -238,6 +261,9 @@ int main(int argc, char** argv)
             throw std::runtime_error("the core showed no frame");
         }
         writepng(argv[4]);
+        if (argc == 6) {
+            writecgramcopy(core, argv[5]);
+        }
         core.unload_game();
         core.deinit();
         std::filesystem::remove_all(folder);
