@@ -649,6 +649,10 @@ TEST_F(Lyrebird, ReadsTheColourMemoryOfASavestate)
     expecttpl("row3.tpl", rowof(kColours, 3));
 }
 
+#if !defined(_WIN32)
+// Linux only: some 60 runs of lyrebird, which under wine take long and now
+// and then fail to start; the readers are the same code in both builds.
+
 // The palette files that other programs wrote, in the folder that
 // TINT_FIXTURES names (CI's copy of the shared fixtures) or beside the
 // checkout. Each converts, but those that its README calls malformed or short
@@ -744,5 +748,7 @@ TEST_F(Lyrebird, ConvertsThePaletteFilesOfOtherPrograms)
     }
     EXPECT_GE(converted, kinds.size());
 }
+
+#endif
 
 } // namespace
