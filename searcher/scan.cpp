@@ -1,6 +1,7 @@
 #include "scan.h"
 
 #include "platform.h"
+#include "romblocks.h"
 
 #include <algorithm>
 #include <array>
@@ -24,11 +25,7 @@
 
 namespace {
 
-constexpr std::size_t kWindow = 2 * kColours;
-// Bytes that a window needs after its first one.
-constexpr std::size_t kReach = kWindow - 1;
-constexpr std::uint8_t kPastEnd = 0xFF;
-constexpr std::size_t kAlign = 64;
+constexpr std::size_t kWindow = RomBlocks::kWindow;
 // Bit 7 of a high byte is bit 15 of its word: set on both sides of a
 // comparison, it never counts.
 constexpr std::uint8_t kBit15 = 0x80;
@@ -166,69 +163,6 @@ bool windowmatches(const std::uint8_t* window, const WindowBytes& palette)
     }
     return true;
 }
-
-// The ROM's bytes from a window's offset on, read block by block through the
-// stream. Past the end of the ROM they are 0xFF, the value such a byte reads
-// as. New bytes are read to an aligned place, as copies from the page cache
-// are much faster into aligned memory; the bytes that the next windows still
-// need are moved to just before it.
-class RomBlocks {
-public:
-    RomBlocks(std::FILE* rom, std::size_t block)
-        : rom_(rom), block_(block), storage_(new std::uint8_t[kAlign + block + kWindow + kAlign]), readat_(aligned()),
-          data_(readat_)
-    {
-    }
-
-    // Keeps the bytes from offset p on and reads up to a block more. False
-    // when a read fails with an error.
-    bool advance(std::int32_t p)
-    {
-        const std::size_t kept = filled_ - static_cast<std::size_t>(p - base_);
-        std::memmove(readat_ - kept, at(p), kept);
-        data_ = readat_ - kept;
-        base_ = p;
-        filled_ = kept;
-        while (filled_ < kept + block_ && !atend_) {
-            const std::size_t got = std::fread(data_ + filled_, 1, kept + block_ - filled_, rom_);
-            filled_ += got;
-            if (got == 0) {
-                if (std::ferror(rom_) != 0) {
-                    return false;
-                }
-                atend_ = true;
-            }
-        }
-        if (atend_) {
-            // Enough for every window that starts before the end.
-            std::fill(data_ + filled_, data_ + filled_ + kWindow, kPastEnd);
-            filled_ += kWindow;
-        }
-        return true;
-    }
-
-    const std::uint8_t* at(std::int32_t offset) const { return data_ + (offset - base_); }
-    std::int32_t offset(const std::uint8_t* at) const { return base_ + static_cast<std::int32_t>(at - data_); }
-    std::size_t size() const { return filled_; }
-    // One past the last offset whose window lies wholly in the bytes held.
-    std::int64_t endofwholewindows() const { return std::int64_t{base_} + static_cast<std::int64_t>(filled_ - kReach); }
-
-private:
-    std::uint8_t* aligned()
-    {
-        const auto address = reinterpret_cast<std::uintptr_t>(storage_.get()) + kAlign;
-        return storage_.get() + kAlign + (kAlign - address % kAlign) % kAlign;
-    }
-
-    std::FILE* rom_;
-    std::size_t block_;
-    std::unique_ptr<std::uint8_t[]> storage_;
-    std::uint8_t* const readat_;
-    std::uint8_t* data_;
-    std::int32_t base_ = 0;
-    std::size_t filled_ = 0;
-    bool atend_ = false;
-};
 
 // The first look: each window from `first` to before `last` whose key colour
 // holds the key word, low byte `low` and high byte `high` with bit 15 set as

@@ -1,0 +1,39 @@
+#include "romblocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+RomBlocks::RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind)
+    : rom_(rom), block_(block), behind_(std::min(behind, kLargestBehind)),
+      storage_(new std::uint8_t[kAlign + kLargestBehind + kAlign + block + kWindow + kAlign])
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(storage_.get()) + kAlign + kLargestBehind + kAlign;
+    readat_ = storage_.get() + kAlign + kLargestBehind + kAlign + (kAlign - address % kAlign) % kAlign;
+    data_ = readat_;
+}
+
+bool RomBlocks::advance(std::int32_t p)
+{
+    const std::int32_t from = std::max<std::int32_t>(base_, p - static_cast<std::int32_t>(behind_));
+    const std::size_t kept = filled_ - static_cast<std::size_t>(from - base_);
+    std::memmove(readat_ - kept, at(from), kept);
+    data_ = readat_ - kept;
+    base_ = from;
+    filled_ = kept;
+    while (filled_ < kept + block_ && !atend_) {
+        const std::size_t got = std::fread(data_ + filled_, 1, kept + block_ - filled_, rom_);
+        filled_ += got;
+        if (got == 0) {
+            if (std::ferror(rom_) != 0) {
+                return false;
+            }
+            atend_ = true;
+        }
+    }
+    if (atend_) {
+        // Enough for every window that starts before the end.
+        std::fill(data_ + filled_, data_ + filled_ + kWindow, kPastEnd);
+        filled_ += kWindow;
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+// The ROM's bytes from an offset on, read block by block through the stream,
+// for the scans that look at windows of 32 bytes.
+#pragma once
+
+#include "palette.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+// Past the end of the ROM the bytes are 0xFF, the value such a byte reads
+// as. New bytes are read to an aligned place, as copies from the page cache
+// are much faster into aligned memory; the bytes that the next windows still
+// need, and `behind` bytes before them where a scan looks back, are moved to
+// just before it.
+class RomBlocks {
+public:
+    static constexpr std::size_t kWindow = kPaletteBytes;
+    // The most bytes a scan may look back.
+    static constexpr std::size_t kLargestBehind = 64;
+
+    RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind = 0);
+
+    // Keeps the bytes from offset p (and `behind` bytes before it, where the
+    // ROM has them) on and reads up to a block more. False when a read fails
+    // with an error.
+    bool advance(std::int32_t p);
+
+    const std::uint8_t* at(std::int32_t offset) const { return data_ + (offset - base_); }
+    std::int32_t offset(const std::uint8_t* at) const { return base_ + static_cast<std::int32_t>(at - data_); }
+    // The first offset held.
+    std::int32_t first() const { return base_; }
+    // One past the last offset whose window lies wholly in the bytes held.
+    std::int64_t endofwholewindows() const
+    {
+        return std::int64_t{base_} + static_cast<std::int64_t>(filled_ - (kWindow - 1));
+    }
+
+private:
+    static constexpr std::size_t kAlign = 64;
+    static constexpr std::uint8_t kPastEnd = 0xFF;
+
+    std::FILE* rom_;
+    std::size_t block_;
+    std::size_t behind_;
+    std::unique_ptr<std::uint8_t[]> storage_;
+    std::uint8_t* readat_;
+    std::uint8_t* data_;
+    std::int32_t base_ = 0;
+    std::size_t filled_ = 0;
+    bool atend_ = false;
+};
