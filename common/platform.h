@@ -27,6 +27,10 @@ std::vector<std::string> expandarguments(int argc, char** argv);
 // process meanwhile.
 void pausekey();
 
+// Whether standard output is a terminal that shows 24-bit colours: on POSIX
+// any terminal; on Windows none, whose console shows them only once asked.
+bool outputisterminal();
+
 // std::fopen, except that a directory counts as a file that cannot be opened.
 std::FILE* openfile(const char* name, const char* mode);
 

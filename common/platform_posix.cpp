@@ -109,6 +109,8 @@ void pausekey()
     std::fflush(stdout);
 }
 
+bool outputisterminal() { return isatty(STDOUT_FILENO) != 0; }
+
 bool seekto(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
 Outcome<std::int64_t> recordedsize(std::FILE* file)

@@ -64,6 +64,8 @@ void pausekey()
 // fopen refuses directories here by itself.
 std::FILE* openfile(const char* name, const char* mode) { return std::fopen(name, mode); }
 
+bool outputisterminal() { return false; }
+
 bool seekto(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
 
 Outcome<std::int64_t> recordedsize(std::FILE* file)

@@ -50,6 +50,9 @@ inline constexpr char kOffsetMalformed[] =
 inline constexpr char kOffsetNegative[] = "The offset lies before the start of the rom.";
 inline constexpr char kOffsetTooLarge[] = "The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
 inline constexpr char kRomUnreadable[] = "The rom couldn't be read.";
+// A file named on the command line (its name first).
+inline constexpr char kFileMissing[] = "%s couldn't be found.";
+inline constexpr char kFileUnreadable[] = "%s couldn't be read.";
 // A TPL file (its name first) that weaver or lyrebird cannot take.
 inline constexpr char kTplNoMagic[] = "%s is no TPL palette file: it doesn't start with \"TPL\".";
 inline constexpr char kTplUnknownFormat[] =

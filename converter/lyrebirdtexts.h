@@ -66,10 +66,8 @@ inline constexpr char kBitmapNotRead[] =
     "%s: lyrebird writes .bmp files but doesn't read them. Convert the palette "
     "file that the bitmap was made from: .tpl, .gpl, .pal, .act, .bin, .dmp or .mw3.";
 inline constexpr char kBadRow[] = "The row must be a number from 0 to 15, not \"%s\".";
-inline constexpr char kFileMissing[] = "%s couldn't be found.";
 inline constexpr char kFileIsFolder[] = "%s is a folder, not a palette file.";
 inline constexpr char kFileTooLarge[] = "%s is too large for a palette file: it has more than 1 MiB.";
-inline constexpr char kFileUnreadable[] = "%s couldn't be read.";
 inline constexpr char kStateTooLarge[] = "%s is too large for a savestate: it has more than 16 MiB.";
 inline constexpr char kNotGimp[] = "%s is no GIMP palette: it doesn't start with the line \"GIMP Palette\".";
 inline constexpr char kNoColour[] = "%s, line %zu: \"%s\" is no colour: a colour line holds three numbers from 0 "

@@ -7,15 +7,21 @@
 namespace kestrel {
 
 inline constexpr const char* kHelp[] = {
-    "Usage: kestrel ROM\n"
+    "Usage: kestrel ROM [COLOURS]\n"
     "Finds every place in the SNES ROM image ROM where the palette of palette.bmp is stored,\n"
-    "and logs the places in pallog.log.\n\n"
-    "  ROM          the ROM image to search; arguments after it are ignored\n\n"
+    "and logs the places in pallog.log. With COLOURS, finds every row of that colour memory\n"
+    "instead, whole or in pieces of 3 colours or more, and reports each place.\n\n"
+    "  ROM          the ROM image to search\n"
+    "  COLOURS      a CGRAM dump (.bin, .dmp: whole rows of 16 colour words, 32 to 512 bytes)\n"
+    "               or a savestate of Mesen2 (.mss), snes9x (.000-.009, .frz, .oops) or\n"
+    "               RetroArch's snes9x core (.state), told by its extension; any other\n"
+    "               argument after ROM is ignored\n\n"
     "In the working directory:\n"
     "  palette.bmp  read: the palette to look for, an uncompressed 24-bit bitmap 8 pixels wide\n"
     "               and 8, 4 or 2 high; colours 0-7 its top row, 8-15 the first row of its\n"
     "               lower half\n"
-    "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n\n",
+    "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n"
+    "  palettes.tsv written with COLOURS: the places found, as tab-separated lines\n\n",
     kHelpEnd, nullptr};
 
 // The steps of a run.
@@ -37,6 +43,33 @@ inline constexpr char kSearchDone[] = "\nSearch in %s completed\n";
 inline constexpr char kMatchesFound[] = "\n\n%lld matches found. Offsets are stored in pallog.log\n\n\n";
 inline constexpr char kNoMatches[] = "\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are "
                                      "stored compressed in this rom...\n\n\n";
+
+// The search for the rows of a colour memory: what was read, the ROM and its
+// mapping, then the report, row by row (rowsearch.h, scenereport.cpp).
+inline constexpr char kReadingColours[] = "reading %s...\n";
+inline constexpr char kColoursRead[] = "%s: the colour memory of %zu rows\n";
+inline constexpr char kRomMapped[] = "%s: %lld bytes, %s%s\n";
+inline constexpr char kCopierHeader[] = ", after a copier header of 512 bytes";
+inline constexpr char kLoRom[] = "LoROM";
+inline constexpr char kHiRom[] = "HiROM";
+inline constexpr char kExHiRom[] = "ExHiROM";
+inline constexpr char kNoMapping[] = "mapping unknown";
+inline constexpr char kSearchingRows[] = "searching %s for every row, whole or in pieces...\n\n";
+inline constexpr char kRowWhole[] = "Row %2zu: whole at x%llX (%s), chance %.2g: %s\n";
+inline constexpr char kRowInPieces[] = "Row %2zu: %d of its 15 colours in %zu piece%s\n";
+inline constexpr char kRowPiece[] = "        colours %d-%d at x%llX (%s), chance %.2g: %s\n";
+inline constexpr char kRowMissing[] = "        %s in no piece: probably set by code, computed or compressed\n";
+inline constexpr char kRowNowhere[] = "Row %2zu: in no place: probably set by code, computed or compressed\n";
+inline constexpr char kRowUnused[] = "Row %2zu: unused (fewer than 3 distinct colours)\n";
+inline constexpr char kRowColours[] = "        colours:";
+// The command that takes a place out, its colours in their slots.
+inline constexpr char kMagpieCommand[] = "magpie %s x%llX";
+inline constexpr char kBeforeStart[] = "its colour 0 would lie before the start of the rom";
+inline constexpr char kNoAddress[] = "no SNES address";
+inline constexpr char kTableHeader[] = "row\tkind\tfirst\tlast\toffset\taddress\tchance\tcommand\n";
+inline constexpr char kTableLine[] = "%zu\t%s\t%d\t%d\t%s\t%s\t%s\t%s\n";
+inline constexpr char kTableName[] = "palettes.tsv";
+inline constexpr char kTableWritten[] = "\nThe rows are in palettes.tsv too, as tab-separated lines.\n";
 
 // pallog.log: its header (the ROM's name, the maker, the web address), a
 // record a match, or the line that says there is none.
@@ -60,6 +93,9 @@ inline constexpr char kCompressed[] = "The bitmap is compressed.\nPlease use unc
 inline constexpr char kRomMissing[] = "The rom you wanted to search the palette for, couldn't be found.";
 inline constexpr char kRomTooLarge[] = "The rom is too large: only roms smaller than 2 GiB can be searched.";
 inline constexpr char kLogUnwritable[] = "pallog.log couldn't be written.";
+inline constexpr char kColoursIsFolder[] = "%s is a folder, not a dump or savestate.";
+inline constexpr char kColoursTooLarge[] = "%s is too large for a dump or savestate: it has more than 16 MiB.";
+inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
 // -- end of messages --
 
 } // namespace kestrel

@@ -1,19 +1,25 @@
 // kestrel: finds the places where the palette of palette.bmp is stored in a
 // ROM image and logs their offsets in pallog.log.
 #include "bitmap.h"
+#include "colourmemory.h"
 #include "console.h"
 #include "kestreltexts.h"
 #include "matchlog.h"
 #include "palette.h"
 #include "platform.h"
+#include "rowsearch.h"
 #include "scan.h"
+#include "scenereport.h"
+#include "snesaddress.h"
 #include "texts.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace kestrel;
 
@@ -82,6 +88,58 @@ Outcome<Palette, BitmapProblem> readbitmap(std::FILE* bmp)
     return {BitmapProblem::none, colours.value};
 }
 
+// The rows of 16 colour words of a colour memory.
+std::vector<PaletteWords> rowsof(const std::vector<ColourWord>& words)
+{
+    std::vector<PaletteWords> rows(words.size() / kColours);
+    for (std::size_t i = 0; i < rows.size() * kColours; ++i) {
+        rows[i / kColours][i % kColours] = words[i];
+    }
+    return rows;
+}
+
+std::string coloursfilemessage(const std::string& name, FileProblem problem)
+{
+    switch (problem) {
+    case FileProblem::missing:
+        return textf(kFileMissing, name.c_str());
+    case FileProblem::folder:
+        return textf(kColoursIsFolder, name.c_str());
+    case FileProblem::toolarge:
+        return textf(kColoursTooLarge, name.c_str());
+    case FileProblem::unreadable:
+    case FileProblem::none:
+        break;
+    }
+    return textf(kFileUnreadable, name.c_str());
+}
+
+// The ROM's bytes at an offset, fewer past its end, for the header's search.
+std::function<std::string(std::int64_t, std::size_t)> filereader(std::FILE* rom)
+{
+    return [rom](std::int64_t offset, std::size_t length) {
+        std::string bytes(length, '\0');
+        const std::size_t got = seekto(rom, offset) ? std::fread(bytes.data(), 1, length, rom) : 0;
+        bytes.resize(got);
+        return bytes;
+    };
+}
+
+const char* mappingname(Mapping mapping)
+{
+    switch (mapping) {
+    case Mapping::lorom:
+        return kLoRom;
+    case Mapping::hirom:
+        return kHiRom;
+    case Mapping::exhirom:
+        return kExHiRom;
+    case Mapping::unknown:
+        break;
+    }
+    return kNoMapping;
+}
+
 void printmark()
 {
     std::fputc(kProgressMark, stdout);
@@ -119,16 +177,9 @@ Outcome<std::int64_t, SearchProblem> searchrom(std::FILE* rom, std::int32_t size
     return {scan.ok() ? SearchProblem::none : SearchProblem::unreadable, matches};
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// kestrel ROM: the palette of palette.bmp, its matches logged in pallog.log.
+int searchbitmap(const char* romname)
 {
-    const CommandLine line = startprogram(argc, argv, kFrame);
-    if (line.start != CommandLine::Start::run) {
-        return endatstart(line, kFrame);
-    }
-    const char* romname = line.arguments[1].c_str();
-
     std::fputs(kCheckingBitmap, stdout);
     std::FILE* bmp = openfile(kBitmapName, "rb");
     if (bmp == nullptr) {
@@ -180,4 +231,70 @@ int main(int argc, char** argv)
     }
     std::fclose(rom);
     return finishrun();
+}
+
+// kestrel ROM COLOURS: every row of a colour memory, whole or in pieces;
+// COLOURS has the extension of a dump or savestate.
+int searchrows(const std::string& romname, const std::string& coloursname)
+{
+    std::printf(kReadingColours, coloursname.c_str());
+    const MemoryFile kind = memoryfileofname(coloursname).value;
+    const Outcome<std::string, FileProblem> file = readwholefile(coloursname, kLargestState);
+    if (!file.ok()) {
+        stopwitherror(coloursfilemessage(coloursname, file.problem));
+    }
+    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(kind, file.value);
+    if (!memory.ok()) {
+        stopwitherror(memorymessage(coloursname, memory.problem, memory.value.number));
+    }
+    SceneReport report;
+    report.romname = romname;
+    report.rows = rowsof(memory.value.words);
+    std::printf(kColoursRead, coloursname.c_str(), report.rows.size());
+
+    std::FILE* rom = openfile(romname.c_str(), "rb");
+    if (rom == nullptr) {
+        stopwitherror(kRomMissing);
+    }
+    const Outcome<std::int64_t> size = filesize(rom);
+    if (!size.ok()) {
+        stopwitherror(kRomUnreadable);
+    }
+    if (size.value > std::numeric_limits<std::int32_t>::max()) {
+        stopwitherror(kRomTooLarge);
+    }
+    report.map = detectmapping(filereader(rom), size.value);
+    std::printf(kRomMapped, romname.c_str(), static_cast<long long>(size.value), mappingname(report.map.mapping),
+                report.map.copier != 0 ? kCopierHeader : "");
+    std::printf(kSearchingRows, romname.c_str());
+    const auto romsize = static_cast<std::int32_t>(size.value);
+    const Outcome<std::vector<Piece>, ScanProblem> pieces = findpieces(rom, romsize, report.rows, scanblock(romsize));
+    if (!pieces.ok()) {
+        stopwitherror(kRomUnreadable);
+    }
+    report.pieces = pieces.value;
+    report.swatches = outputisterminal() && std::getenv("NO_COLOR") == nullptr;
+    printreport(report);
+    if (!replacefile(kTableName, reporttable(report))) {
+        stopwitherror(kTableUnwritable);
+    }
+    std::fputs(kTableWritten, stdout);
+    std::fclose(rom);
+    return finishrun();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine line = startprogram(argc, argv, kFrame);
+    if (line.start != CommandLine::Start::run) {
+        return endatstart(line, kFrame);
+    }
+    // COLOURS is told by its extension: any other second argument is ignored,
+    // as a name that a wildcard added after the ROM's is.
+    if (line.arguments.size() > 2 && memoryfileofname(line.arguments[2]).ok()) {
+        return searchrows(line.arguments[1], line.arguments[2]);
+    }
+    return searchbitmap(line.arguments[1].c_str());
 }

@@ -1,0 +1,45 @@
+// Where a byte of a ROM image stands in the SNES's address space. The
+// internal header, 80 bytes from $FFB0 of the bank that holds the reset
+// vector, tells the mapping:
+//   LoROM    header at file offset 0x7FB0: bank o >> 15, address $8000 + o % $8000
+//   HiROM    header at 0xFFB0: $C0:0000 + o, for o below 4 MiB
+//   ExHiROM  header at 0x40FFB0: $C0:0000 + o below 4 MiB, $40:0000 + (o - 4 MiB) above
+// with o counted after a 512-byte copier header, which a file of 512 bytes
+// more than a multiple of 32 KiB has. Header fields, from the block's start:
+// +0x25 map mode, +0x2C checksum complement, +0x2E checksum, +0x4C the reset
+// vector (all little-endian).
+#pragma once
+
+#include "outcome.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum class Mapping {
+    unknown, // no header scores
+    lorom,
+    hirom,
+    exhirom,
+};
+
+struct RomMap {
+    Mapping mapping = Mapping::unknown;
+    std::int64_t copier = 0; // 0 or 512
+};
+
+// Scores the header candidates as bsnes does: nothing without a reset
+// vector from $8000 on; the first instruction there (+8 for the usual first
+// ones, SEI, CLC, SEC, STZ, JMP, JML; +4 for REP, SEP, loads and JSR; -4 and
+// -8 for ones no program starts with); +4 for a checksum and complement that
+// add up to $FFFF; +2 for the candidate's own map mode; ExHiROM +4 once it
+// scores at all. The highest wins, on a tie LoROM, then HiROM. `read(offset,
+// length)` gives the file's bytes there, fewer past its end.
+RomMap detectmapping(const std::function<std::string(std::int64_t, std::size_t)>& read, std::int64_t size);
+
+// The SNES address of file offset `offset`; a failure in a copier header, past
+// what the mapping reaches, or when the mapping is unknown.
+Outcome<std::uint32_t> snesaddress(const RomMap& map, std::int64_t offset);
+
+// "$BB:AAAA".
+std::string addresstext(std::uint32_t address);

@@ -1,0 +1,31 @@
+// kestrel's report of the rows of a colour memory found in a ROM: on
+// standard output, row by row, and as tab-separated lines for scripts.
+#pragma once
+
+#include "palette.h"
+#include "rowsearch.h"
+#include "snesaddress.h"
+
+#include <string>
+#include <vector>
+
+struct SceneReport {
+    std::string romname;
+    RomMap map;
+    std::vector<PaletteWords> rows;
+    std::vector<Piece> pieces;
+    // Colours as 24-bit colour blocks, as on a terminal that shows them.
+    bool swatches = false;
+};
+
+// The report of every row: where it stands whole, or the pieces that hold
+// the most of it with the colours found in no piece, each place with its
+// offset, SNES address, chance figure and the magpie command that takes out
+// its 16 words with its colours in their slots; then the row's colours.
+void printreport(const SceneReport& report);
+
+// The same as tab-separated lines, a header line first:
+//   row  kind  first  last  offset  address  chance  command
+// kind: whole (colours 0 to 15, at the offset of colour 0), piece (at the
+// offset of its first colour), missing (a colour found in no piece) or unused.
+std::string reporttable(const SceneReport& report);

@@ -1,0 +1,266 @@
+// kestrel ROM COLOURS run end to end: rows of a colour memory planted in
+// ROMs whole, in pieces and not at all, at odd and even offsets, near the
+// end, in copier-headed LoROM and HiROM images with their addresses.
+#include "expected.h"
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBanner = banner("Tintscout", 62);
+
+// 16 rows of colour words, row r from seed r, bit 15 clear.
+std::vector<Palette> cgramrows()
+{
+    std::vector<Palette> rows;
+    for (std::uint32_t r = 0; r < 16; ++r) {
+        rows.push_back(randompalette(700 + r));
+    }
+    // Row 2: three colours only, black and white: unused.
+    rows[2].fill(Rgb{0, 0, 0});
+    rows[2][3] = Rgb{248, 248, 248};
+    return rows;
+}
+
+const std::vector<Palette> kRows = cgramrows();
+
+Bytes dump(const std::vector<Palette>& rows)
+{
+    Bytes bytes;
+    for (const Palette& row : rows) {
+        const Bytes words = snesbytes(row);
+        bytes.insert(bytes.end(), words.begin(), words.end());
+    }
+    return bytes;
+}
+
+Bytes randomrom(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes rom(size);
+    for (auto& byte : rom) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    return rom;
+}
+
+// Colours first to last of the row at `offset`.
+void plant(Bytes& rom, std::size_t offset, const Palette& row, int first, int last)
+{
+    const Bytes words = snesbytes(row);
+    for (int i = first; i <= last; ++i) {
+        rom[offset + 2 * static_cast<std::size_t>(i - first)] = words[2 * static_cast<std::size_t>(i)];
+        rom[offset + 2 * static_cast<std::size_t>(i - first) + 1] = words[2 * static_cast<std::size_t>(i) + 1];
+    }
+}
+
+std::string hex(std::size_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "x%zX", value);
+    return text;
+}
+
+class Rows : public ToolTest {
+protected:
+    RunResult kestrel(const std::vector<std::string>& arguments) const { return run(KESTREL_PATH, arguments); }
+
+    // The lines of the report of row `row`, up to the next row's.
+    static std::string rowreport(const std::string& output, int row)
+    {
+        char start[16];
+        std::snprintf(start, sizeof start, "Row %2d: ", row);
+        const std::size_t at = output.find(start);
+        if (at == std::string::npos) {
+            return "";
+        }
+        const std::size_t next = output.find("\nRow ", at);
+        const std::size_t end = next == std::string::npos ? output.find("\n\n", at) : next;
+        return output.substr(at, end - at);
+    }
+};
+
+TEST_F(Rows, WholeInPiecesUnusedAndNowhere)
+{
+    Bytes rom = randomrom(0x20000, 1);
+    plant(rom, 0x1001, kRows[0], 0, 15); // whole, odd offset
+    plant(rom, 0x8000, kRows[1], 1, 15); // whole without colour 0
+    plant(rom, 0x3000, kRows[3], 2, 7);  // pieces of 6 and 7 colours; 1 and 8 nowhere
+    plant(rom, 0x5001, kRows[3], 9, 15);
+    plant(rom, 0x1FFE2, kRows[4], 1, 15); // the last place a row fits
+    for (int r = 5; r < 16; ++r) {
+        plant(rom, 0x9000 + 0x100 * static_cast<std::size_t>(r), kRows[static_cast<std::size_t>(r)], 3, 5);
+    }
+    write("game.smc", rom);
+    write("cgram.bin", dump(kRows));
+    const RunResult result = kestrel({"game.smc", "cgram.bin"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.rfind(kBanner + "reading cgram.bin...\ncgram.bin: the colour memory of 16 rows\n"
+                                            "game.smc: 131072 bytes, mapping unknown\n"
+                                            "searching game.smc for every row, whole or in pieces...\n\n",
+                                  0),
+              0u)
+        << result.output;
+    const std::string row0 = rowreport(result.output, 0);
+    EXPECT_EQ(row0.rfind("Row  0: whole at x1001 (mapping unknown), chance ", 0), 0u) << row0;
+    EXPECT_NE(row0.find(": magpie game.smc x1001\n"), std::string::npos) << row0;
+    EXPECT_EQ(rowreport(result.output, 1).rfind("Row  1: whole at x7FFE (mapping unknown)", 0), 0u);
+    const std::string row3 = rowreport(result.output, 3);
+    EXPECT_EQ(row3.rfind("Row  3: 13 of its 15 colours in 2 pieces\n        colours 2-7 at x3000 (mapping unknown), "
+                         "chance ",
+                         0),
+              0u)
+        << row3;
+    EXPECT_NE(row3.find(": magpie game.smc x2FFC\n        colours 9-15 at x5001 (mapping unknown), chance "),
+              std::string::npos)
+        << row3;
+    EXPECT_NE(row3.find(": magpie game.smc x4FEF\n        colours 1 ("), std::string::npos) << row3;
+    EXPECT_NE(row3.find(" in no piece: probably set by code, computed or compressed\n"), std::string::npos);
+    EXPECT_EQ(rowreport(result.output, 4).rfind("Row  4: whole at x1FFE0 (mapping unknown)", 0), 0u);
+    EXPECT_EQ(rowreport(result.output, 2), "Row  2: unused (fewer than 3 distinct colours)");
+    // Three random colours are evidence in 128 KiB of random bytes.
+    EXPECT_EQ(
+        rowreport(result.output, 5).rfind("Row  5: 3 of its 15 colours in 1 piece\n        colours 3-5 at x9500", 0),
+        0u)
+        << rowreport(result.output, 5);
+    const std::string tail = "\n\nThe rows are in palettes.tsv too, as tab-separated lines.\n";
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+
+    const std::string table = text("palettes.tsv");
+    EXPECT_EQ(table.rfind("row\tkind\tfirst\tlast\toffset\taddress\tchance\tcommand\n0\twhole\t0\t15\tx1001\t"
+                          "mapping unknown\t",
+                          0),
+              0u)
+        << table;
+    EXPECT_NE(table.find("\n2\tunused\t1\t15\t\t\t\t\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("\n3\tpiece\t2\t7\tx3000\tmapping unknown\t"), std::string::npos) << table;
+    EXPECT_NE(table.find("\tmagpie game.smc x2FFC\n3\tpiece\t9\t15\tx5001\t"), std::string::npos) << table;
+    EXPECT_NE(table.find("\n3\tmissing\t1\t1\t\t\t\t\n3\tmissing\t8\t8\t\t\t\t\n"), std::string::npos) << table;
+    EXPECT_EQ(files(), (std::set<std::string>{"game.smc", "cgram.bin", "palettes.tsv"}));
+}
+
+TEST_F(Rows, ThreeCommonColoursAreNoEvidence)
+{
+    // Colours 1-3 black, white and black: the ROM is full of them.
+    Palette row = kRows[0];
+    row[1] = row[3] = Rgb{0, 0, 0};
+    row[2] = Rgb{248, 248, 248};
+    Bytes rom(0x10000, 0x00);
+    for (std::size_t k = 0; k < rom.size(); k += 4) {
+        rom[k] = 0xFF;
+        rom[k + 1] = 0x7F;
+    }
+    write("game.smc", rom);
+    write("cgram.bin", dump({row, row}));
+    const RunResult result = kestrel({"game.smc", "cgram.bin"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(
+        rowreport(result.output, 0),
+        "Row  0: in no place: probably set by code, computed or compressed\n        colours: " + [&] {
+            std::string words;
+            const Bytes bytes = snesbytes(row);
+            for (std::size_t i = 0; i < 16; ++i) {
+                char word[8];
+                std::snprintf(word, sizeof word, "%s%04X", i == 0 ? "" : " ",
+                              static_cast<unsigned>((bytes[2 * i] | bytes[2 * i + 1] << 8) & 0x7FFF));
+                words += word;
+            }
+            return words;
+        }());
+}
+
+// A ROM of `size` bytes with a valid header at `block`, after a copier header.
+Bytes headedrom(std::size_t size, std::size_t block, std::uint8_t mapmode, bool copier)
+{
+    Bytes rom = randomrom(size, 5);
+    rom[block + 0x25] = mapmode;
+    rom[block + 0x2C] = 0x34;
+    rom[block + 0x2D] = 0x12;
+    rom[block + 0x2E] = 0xCB;
+    rom[block + 0x2F] = 0xED;
+    rom[block + 0x4C] = 0x00;
+    rom[block + 0x4D] = 0x80;
+    rom[block & ~std::size_t{0x7FFF}] = 0x78; // SEI
+    if (copier) {
+        rom.insert(rom.begin(), 512, 0x00);
+    }
+    return rom;
+}
+
+TEST_F(Rows, AddressesOfLoRomAndHiRomImages)
+{
+    const struct {
+        const char* name;
+        Bytes rom;
+        std::size_t offset; // of colour 0, in the file
+        std::string line;
+    } cases[] = {
+        {"LoROM", headedrom(0x40000, 0x7FB0, 0x20, false), 0x1A2E0,
+         "game.smc: 262144 bytes, LoROM\n|Row  0: whole at x1A2E0 ($03:A2E0)"},
+        {"LoROM after a copier header", headedrom(0x40000, 0x7FB0, 0x20, true), 0x1A4E0,
+         "game.smc: 262656 bytes, LoROM, after a copier header of 512 bytes\n|Row  0: whole at x1A4E0 ($03:A2E0)"},
+        {"HiROM after a copier header", headedrom(0x40000, 0xFFB0, 0x21, true), 0x1A4E1,
+         "game.smc: 262656 bytes, HiROM, after a copier header of 512 bytes\n|Row  0: whole at x1A4E1 ($C1:A2E1)"},
+    };
+    for (const auto& c : cases) {
+        Bytes rom = c.rom;
+        plant(rom, c.offset, kRows[0], 0, 15);
+        write("game.smc", rom);
+        write("cgram.bin", dump({kRows[0]}));
+        const RunResult result = kestrel({"game.smc", "cgram.bin"});
+        EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
+        const std::string mapping = c.line.substr(0, c.line.find('|'));
+        const std::string row = c.line.substr(c.line.find('|') + 1);
+        EXPECT_NE(result.output.find(mapping), std::string::npos) << c.name << "\n" << result.output;
+        EXPECT_NE(result.output.find(row + ", chance "), std::string::npos) << c.name << "\n" << result.output;
+        EXPECT_NE(result.output.find(": magpie game.smc " + hex(c.offset) + "\n"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
+{
+    write("game.smc", randomrom(0x1000, 2));
+    makedirectory("folder.bin");
+    write("short.bin", Bytes(48, 0x00));
+    write("bad.000", Bytes(100, 0x41));
+    const struct {
+        const char* colours;
+        std::string message;
+    } cases[] = {
+        {"missing.bin", "ERROR. missing.bin couldn't be found."},
+        {"folder.bin", "ERROR. folder.bin is a folder, not a dump or savestate."},
+        {"short.bin", "ERROR. short.bin is no CGRAM dump: it has 48 bytes, where a dump holds whole rows of 16 "
+                      "colour words, 32 to 512 bytes."},
+        {"bad.000", "ERROR. bad.000 is no snes9x savestate: it doesn't start with \"#!s9xsnp:\", four digits and a "
+                    "line end."},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = kestrel({"game.smc", c.colours});
+        EXPECT_EQ(result.output, kBanner + "reading " + c.colours + "...\n" + c.message + kTerminate + kPauseText);
+        EXPECT_EQ(result.status, 1);
+    }
+    write("cgram.bin", dump(kRows));
+    const RunResult result = kestrel({"missing.smc", "cgram.bin"});
+    EXPECT_EQ(result.output, kBanner +
+                                 "reading cgram.bin...\ncgram.bin: the colour memory of 16 rows\n"
+                                 "ERROR. The rom you wanted to search the palette for, couldn't be found." +
+                                 kTerminate + kPauseText);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(exists("palettes.tsv"));
+
+    // The table cannot be written: the report is shown, the error follows.
+    write("game.smc", randomrom(0x1000, 2));
+    makedirectory("palettes.tsv");
+    const RunResult table = kestrel({"game.smc", "cgram.bin"});
+    const std::string tail = "ERROR. palettes.tsv couldn't be written." + kTerminate + kPauseText;
+    EXPECT_EQ(table.output.substr(table.output.size() - tail.size()), tail);
+    EXPECT_EQ(table.status, 1);
+}
+
+} // namespace
