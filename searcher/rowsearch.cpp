@@ -34,8 +34,12 @@ struct Colours {
     // 0 for a word no row holds, else 1 + its index in `words`.
     std::vector<std::uint16_t> index = std::vector<std::uint16_t>(kWords, 0);
     std::vector<Word> words;
+    // A bit for each word that a row holds: the first look, small enough to
+    // stay in the processor's first cache.
+    std::array<std::uint64_t, kWords / 64> held{};
 
-    Word* find(std::uint16_t word) { return index[word] == 0 ? nullptr : &words[index[word] - 1U]; }
+    bool holds(std::uint16_t word) const { return (held[word >> 6] >> (word & 63) & 1) != 0; }
+    Word& find(std::uint16_t word) { return words[index[word] - 1U]; }
 };
 
 Colours palettecolours(const std::vector<PaletteWords>& rows)
@@ -50,6 +54,7 @@ Colours palettecolours(const std::vector<PaletteWords>& rows)
             if (colours.index[word] == 0) {
                 colours.words.emplace_back();
                 colours.index[word] = static_cast<std::uint16_t>(colours.words.size());
+                colours.held[word >> 6] |= std::uint64_t{1} << (word & 63);
             }
             colours.words[colours.index[word] - 1U].places.push_back({r, i});
         }
@@ -84,6 +89,37 @@ bool chooseanchors(std::FILE* rom, std::int32_t size, Colours& colours)
         colours.words[w].anchor = positions == 0 || double(seen[w]) / double(positions) < common;
     }
     return seekto(rom, 0);
+}
+
+// The first place from `at` on, before `stop`, of a word that a row holds:
+// the first look at every offset, in a loop of its own that keeps to the
+// processor's registers.
+const std::uint8_t* nextheld(const std::uint8_t* at, const std::uint8_t* stop, const Colours& colours)
+{
+    while (at < stop && !colours.holds(wordat(at))) {
+        ++at;
+    }
+    return at;
+}
+
+// The longest run of the row's colours around colour `place.colour` at
+// `offset`, within the ROM and the bytes held.
+Piece runat(const RomBlocks& bytes, std::int32_t size, const PaletteWords& row, const Colours::Place& place,
+            std::int32_t offset)
+{
+    const auto matches = [&bytes, size, &row](int colour, std::int64_t at) {
+        return at >= bytes.first() && at + 1 < size &&
+               wordat(bytes.at(static_cast<std::int32_t>(at))) == row[static_cast<std::size_t>(colour)].colour().value;
+    };
+    int first = place.colour;
+    while (first > 1 && matches(first - 1, offset - 2 * (place.colour - first + 1))) {
+        --first;
+    }
+    int last = place.colour;
+    while (last < int{kColours} - 1 && matches(last + 1, offset + 2 * (last + 1 - place.colour))) {
+        ++last;
+    }
+    return {place.row, first, last, offset - 2 * (place.colour - first), 0};
 }
 
 double chance(const Colours& colours, const PaletteWords& row, int first, int last, std::int32_t size)
@@ -125,36 +161,24 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
             return {ScanProblem::unreadable, {}};
         }
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size - 1, bytes.endofwholewindows()));
-        for (; p < end; ++p) {
-            Colours::Word* word = colours.find(wordat(bytes.at(p)));
-            if (word == nullptr) {
+        const std::uint8_t* const stop = bytes.at(end);
+        for (const std::uint8_t* at = nextheld(bytes.at(p), stop, colours); at < stop;
+             at = nextheld(at + 1, stop, colours)) {
+            Colours::Word& word = colours.find(wordat(at));
+            ++word.count;
+            if (!word.anchor) {
                 continue;
             }
-            ++word->count;
-            if (!word->anchor) {
-                continue;
-            }
-            for (const Colours::Place& place : word->places) {
-                const PaletteWords& row = rows[place.row];
-                const auto matches = [&](int colour, std::int64_t at) {
-                    return at >= bytes.first() && at + 1 < size &&
-                           wordat(bytes.at(static_cast<std::int32_t>(at))) ==
-                               row[static_cast<std::size_t>(colour)].colour().value;
-                };
-                int first = place.colour;
-                while (first > 1 && matches(first - 1, p - 2 * (place.colour - first + 1))) {
-                    --first;
-                }
-                int last = place.colour;
-                while (last < int{kColours} - 1 && matches(last + 1, p + 2 * (last + 1 - place.colour))) {
-                    ++last;
-                }
-                const std::int64_t start = p - 2 * (place.colour - first);
-                if (last - first + 1 >= kShortestPiece && found.insert({place.row, start - 2 * first, first}).second) {
-                    pieces.push_back({place.row, first, last, start, 0});
+            const std::int32_t offset = bytes.offset(at);
+            for (const Colours::Place& place : word.places) {
+                const Piece piece = runat(bytes, size, rows[place.row], place, offset);
+                if (piece.last - piece.first + 1 >= kShortestPiece &&
+                    found.insert({place.row, piece.offset - 2 * piece.first, piece.first}).second) {
+                    pieces.push_back(piece);
                 }
             }
         }
+        p = end;
     }
     std::vector<Piece> evidence;
     for (Piece& piece : pieces) {
