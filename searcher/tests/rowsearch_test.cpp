@@ -1,0 +1,132 @@
+// The search for the rows of a colour memory against a plain reference:
+// every maximal run of 3 or more of a row's colours, at every offset, with
+// the chance figure from exact counts, over block sizes that put runs across
+// the blocks' borders.
+#include "rowsearch.h"
+
+#include "paletteimage.h"
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::uint16_t wordof(const Bytes& rom, std::size_t at) { return (rom[at] | rom[at + 1] << 8) & 0x7FFF; }
+
+// One offset at a time, as plainly as possible.
+std::vector<Piece> reference(const Bytes& rom, const std::vector<PaletteWords>& rows)
+{
+    const std::size_t size = rom.size();
+    std::vector<std::uint32_t> counts(1 << 15, 0);
+    for (std::size_t p = 0; p + 1 < size; ++p) {
+        ++counts[wordof(rom, p)];
+    }
+    std::vector<Piece> pieces;
+    for (std::size_t p = 0; p + 1 < size; ++p) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (unusedrow(rows[r])) {
+                continue;
+            }
+            const auto colour = [&](int i) { return rows[r][static_cast<std::size_t>(i)].colour().value; };
+            for (int i = 1; i < 16; ++i) {
+                const bool continues = i > 1 && p >= 2 && wordof(rom, p - 2) == colour(i - 1);
+                if (wordof(rom, p) != colour(i) || continues) {
+                    continue;
+                }
+                int last = i;
+                while (last < 15 && p + 2 * static_cast<std::size_t>(last + 1 - i) + 1 < size &&
+                       wordof(rom, p + 2 * static_cast<std::size_t>(last + 1 - i)) == colour(last + 1)) {
+                    ++last;
+                }
+                if (last - i + 1 < 3) {
+                    continue;
+                }
+                double chance = double(size);
+                for (int k = i; k <= last; ++k) {
+                    chance *= double(counts[colour(k)]) / double(size);
+                }
+                if (chance < 0.01) {
+                    pieces.push_back({r, i, last, static_cast<std::int64_t>(p), chance});
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
+using Key = std::tuple<std::size_t, int, int, std::int64_t>;
+
+std::vector<Key> keys(std::vector<Piece> pieces)
+{
+    std::vector<Key> out;
+    for (const Piece& piece : pieces) {
+        out.emplace_back(piece.row, piece.first, piece.last, piece.offset);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class RowSearch : public ToolTest {};
+
+TEST_F(RowSearch, AgreesWithThePlainReference)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 12; ++round) {
+        std::vector<PaletteWords> rows;
+        for (int r = 0; r < 4; ++r) {
+            rows.push_back(encode(randompalette(static_cast<std::uint32_t>(round * 10 + r))));
+        }
+        rows[3].fill(ColourWord{0x1234}); // unused
+        Bytes rom(1000 + random() % 4000);
+        for (auto& byte : rom) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        // Runs of each row at random places, bit 15 set now and then, some
+        // at the start and at the very end.
+        for (int k = 0; k < 12; ++k) {
+            const PaletteWords& row = rows[random() % 3];
+            const int first = 1 + static_cast<int>(random() % 13);
+            const int last = std::min(15, first + 2 + static_cast<int>(random() % 8));
+            std::size_t at = k == 0   ? 0
+                             : k == 1 ? rom.size() - 2 * static_cast<std::size_t>(last - first + 1)
+                                      : random() % (rom.size() - 32);
+            for (int i = first; i <= last; ++i, at += 2) {
+                rom[at] = row[static_cast<std::size_t>(i)].low();
+                rom[at + 1] =
+                    static_cast<std::uint8_t>(row[static_cast<std::size_t>(i)].high() | (random() % 4 == 0 ? 0x80 : 0));
+            }
+        }
+        write("rom.bin", rom);
+        const std::vector<Key> expected = keys(reference(rom, rows));
+        EXPECT_FALSE(expected.empty());
+        for (const std::size_t block : {std::size_t{64}, std::size_t{97}, std::size_t{1000}, std::size_t{1} << 17}) {
+            std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
+            const Outcome<std::vector<Piece>, ScanProblem> found =
+                findpieces(file, static_cast<std::int32_t>(rom.size()), rows, block);
+            std::fclose(file);
+            ASSERT_TRUE(found.ok());
+            EXPECT_EQ(keys(found.value), expected) << "round " << round << ", block " << block;
+        }
+    }
+}
+
+TEST(RowSearchCover, TheLongestPiecesThatAddColours)
+{
+    const std::vector<Piece> pieces = {
+        {0, 2, 7, 100, 1e-9},  {0, 3, 5, 300, 1e-5},   {0, 9, 15, 500, 1e-12},
+        {0, 6, 10, 700, 1e-8}, {1, 1, 15, 900, 1e-30},
+    };
+    const std::vector<Piece> chosen = coveringpieces(pieces, 0);
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[0].offset, 100); // colours 2-7
+    EXPECT_EQ(chosen[1].offset, 700); // 6-10 adds 8
+    EXPECT_EQ(chosen[2].offset, 500); // 9-15
+    EXPECT_TRUE(coveringpieces(pieces, 2).empty());
+}
+
+} // namespace
