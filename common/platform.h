@@ -57,6 +57,10 @@ bool resizefile(std::FILE* file, std::int64_t size);
 // fails.
 bool savefile(const char* name, const std::string& contents);
 
+// A text with "\n" line ends as the system's text files have them: on
+// Windows "\r\n", as a file written in text mode gets.
+std::string systemlines(const std::string& text);
+
 // Writes `contents` into a new file beside `name` and, once it is complete,
 // renames it over `name`, so that `name` is never left half written. False,
 // with no file left behind, when that fails.

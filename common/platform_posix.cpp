@@ -111,6 +111,8 @@ void pausekey()
 
 bool outputisterminal() { return isatty(STDOUT_FILENO) != 0; }
 
+std::string systemlines(const std::string& text) { return text; }
+
 bool seekto(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
 Outcome<std::int64_t> recordedsize(std::FILE* file)

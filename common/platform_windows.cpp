@@ -66,6 +66,18 @@ std::FILE* openfile(const char* name, const char* mode) { return std::fopen(name
 
 bool outputisterminal() { return false; }
 
+std::string systemlines(const std::string& text)
+{
+    std::string lines;
+    for (const char c : text) {
+        if (c == '\n') {
+            lines += '\r';
+        }
+        lines += c;
+    }
+    return lines;
+}
+
 bool seekto(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
 
 Outcome<std::int64_t> recordedsize(std::FILE* file)

@@ -275,7 +275,7 @@ int searchrows(const std::string& romname, const std::string& coloursname)
     report.pieces = pieces.value;
     report.swatches = outputisterminal() && std::getenv("NO_COLOR") == nullptr;
     printreport(report);
-    if (!replacefile(kTableName, reporttable(report))) {
+    if (!replacefile(kTableName, systemlines(reporttable(report)))) {
         stopwitherror(kTableUnwritable);
     }
     std::fputs(kTableWritten, stdout);
