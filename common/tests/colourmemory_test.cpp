@@ -1,9 +1,10 @@
 // The colour memory of dumps and savestates: files made here to the
 // published layouts, each kind of damage to them, and the genuine states of
-// the shared fixtures where they are at hand.
+// the savestates that the emulators themselves wrote, where they are at hand.
 #include "colourmemory.h"
 
 #include "paletteimage.h"
+#include "runtool.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -392,15 +393,11 @@ TEST(MemoryFile, ByTheExtension)
     }
 }
 
-// The genuine states of the shared fixtures, against the CGRAM that their
-// README names.
+// The savestates that Mesen2, snes9x and gym-retro wrote, against the CGRAM
+// that their README names.
 TEST(GenuineStates, HoldTheirColourMemory)
 {
-    const char* named = std::getenv("TINT_FIXTURES");
-    const std::filesystem::path folder =
-        (named != nullptr ? std::filesystem::u8path(named)
-                          : std::filesystem::u8path(SOURCE_ROOT).parent_path() / "shared" / "fixtures") /
-        "states";
+    const std::filesystem::path folder = otherprogramsfiles("states");
     if (!std::filesystem::is_directory(folder)) {
         GTEST_SKIP() << "no savestates of other programs at " << folder.u8string();
     }

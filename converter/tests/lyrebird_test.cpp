@@ -653,22 +653,9 @@ TEST_F(Lyrebird, ReadsTheColourMemoryOfASavestate)
 // Linux only: some 60 runs of lyrebird, which under wine take long and now
 // and then fail to start; the readers are the same code in both builds.
 
-// The palette files that other programs wrote, in the folder that
-// TINT_FIXTURES names (CI's copy of the shared fixtures) or beside the
-// checkout. Each converts, but those that its README calls malformed or short
-// of colours, which are refused with their message of the guide.
-std::filesystem::path otherprograms()
-{
-    const char* named = std::getenv("TINT_FIXTURES");
-    const std::filesystem::path root = named != nullptr
-                                           ? std::filesystem::u8path(named)
-                                           : std::filesystem::u8path(SOURCE_ROOT).parent_path() / "shared" / "fixtures";
-    return root / "palettes";
-}
-
 TEST_F(Lyrebird, TakesRowsOutOfTheSavestatesOfEmulators)
 {
-    const std::filesystem::path folder = otherprograms().parent_path() / "states";
+    const std::filesystem::path folder = otherprogramsfiles("states");
     if (!std::filesystem::is_directory(folder)) {
         GTEST_SKIP() << "no savestates of other programs at " << folder.u8string();
     }
@@ -697,9 +684,12 @@ TEST_F(Lyrebird, TakesRowsOutOfTheSavestatesOfEmulators)
     }
 }
 
+// The palette files that other programs wrote: each converts, but those that
+// their README calls malformed or short of colours, which are refused with
+// their message of the guide.
 TEST_F(Lyrebird, ConvertsThePaletteFilesOfOtherPrograms)
 {
-    const std::filesystem::path folder = otherprograms();
+    const std::filesystem::path folder = otherprogramsfiles("palettes");
     if (!std::filesystem::is_directory(folder)) {
         GTEST_SKIP() << "no palette files of other programs at " << folder.u8string();
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +95,11 @@ public:
 private:
     std::string directory_;
 };
+
+// The folder `kind` ("palettes", "states") of the files that other programs
+// made, kept beside the checkout: the one that TINT_ORIGIN names, else the
+// one these tests were built from. Tests skip when it is absent.
+std::filesystem::path otherprogramsfiles(const std::string& kind);
 
 // Removes a scratch directory with everything a test made in it.
 void removetree(const std::string& directory);

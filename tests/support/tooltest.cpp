@@ -1,6 +1,7 @@
 // The parts of the test support that are the same everywhere.
 #include "runtool.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -56,4 +57,11 @@ void ToolTest::makedirectory(const std::string& name) const { fs::create_directo
 void ToolTest::makereadonly(const std::string& name) const
 {
     fs::permissions(fspath(path(name)), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+fs::path otherprogramsfiles(const std::string& kind)
+{
+    const char* origin = std::getenv("TINT_ORIGIN");
+    const fs::path checkout = origin != nullptr ? fspath(origin) : fspath(TINT_SOURCE_ROOT);
+    return checkout.parent_path() / "shared" / "fixtures" / fspath(kind);
 }
