@@ -1,5 +1,6 @@
 #include "colourmemory.h"
 
+#include "filename.h"
 #include "inflate.h"
 #include "littleendian.h"
 #include "palette.h"
@@ -438,21 +439,11 @@ Read readretroarch(const std::string& bytes)
     return readsnes9xstream(stream.value);
 }
 
-std::string lowercase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 } // namespace
 
 Outcome<MemoryFile> memoryfileofname(const std::string& name)
 {
-    const std::size_t slash = name.find_last_of("/\\");
-    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-    const std::size_t dot = file.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : lowercase(file.substr(dot));
+    const std::string extension = extensionof(name);
     if (extension == ".bin" || extension == ".dmp") {
         return {Unexplained::none, MemoryFile::dump};
     }

@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include "filename.h"
 #include "littleendian.h"
 #include "tplfile.h"
 
@@ -33,20 +34,6 @@ constexpr std::size_t kLargestRawWords = 512;
 constexpr std::size_t kMw3Size = 514;
 
 bool startswith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
-
-std::string lowercase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The name without its folder, on either kind of system.
-std::string basename(const std::string& name)
-{
-    const std::size_t slash = name.find_last_of("/\\");
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -437,9 +424,7 @@ std::string writebitmap(const Palette& palette)
 
 Outcome<PaletteFormat> formatofname(const std::string& name)
 {
-    const std::string file = basename(name);
-    const std::size_t dot = file.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : lowercase(file.substr(dot));
+    const std::string extension = extensionof(name);
     const struct {
         const char* extension;
         PaletteFormat format;

@@ -1,7 +1,31 @@
 #include "romblocks.h"
 
+#include "platform.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+namespace {
+
+constexpr std::size_t kSlices = 16;
+constexpr std::size_t kSliceBytes = 4096;
+
+} // namespace
+
+bool lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look)
+{
+    std::array<std::uint8_t, kSliceBytes> slice{};
+    const std::size_t length = std::min(static_cast<std::size_t>(size), kSliceBytes);
+    for (std::size_t k = 0; k < kSlices && length > 0; ++k) {
+        const std::size_t offset = (static_cast<std::size_t>(size) - length) * k / (kSlices - 1);
+        if (!seekto(rom, static_cast<std::int64_t>(offset)) || std::fread(slice.data(), 1, length, rom) != length) {
+            return false;
+        }
+        look(slice.data(), length);
+    }
+    return seekto(rom, 0);
+}
 
 RomBlocks::RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind)
     : rom_(rom), block_(block), behind_(std::min(behind, kLargestBehind)),

@@ -7,7 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+
+// Hands look(bytes, length) 16 slices of 4 KiB (or the whole ROM, where it
+// is smaller) spread evenly over the ROM, its first and last bytes among
+// them: a cheap look at what the ROM holds before a scan. The ROM is left at
+// its start; false when a read fails.
+bool lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look);
 
 // Past the end of the ROM the bytes are 0xFF, the value such a byte reads
 // as. New bytes are read to an aligned place, as copies from the page cache

@@ -1,6 +1,5 @@
 #include "rowsearch.h"
 
-#include "platform.h"
 #include "romblocks.h"
 
 #include <algorithm>
@@ -14,8 +13,6 @@ namespace {
 constexpr std::size_t kWords = std::size_t{1} << 15;
 // A piece is at most colours 1-15: 14 words before its anchor.
 constexpr std::size_t kBehind = 2 * (kColours - 2);
-constexpr std::size_t kSlices = 16;
-constexpr std::size_t kSliceBytes = 4096;
 
 std::uint16_t wordat(const std::uint8_t* at) { return static_cast<std::uint16_t>((at[0] | at[1] << 8) & kColourBits); }
 
@@ -62,33 +59,27 @@ Colours palettecolours(const std::vector<PaletteWords>& rows)
     return colours;
 }
 
-// Words common enough in slices spread over the ROM that three of them in a
+// Words common enough in the ROM's slices that three of them in a
 // row would stand somewhere by chance are no anchors: a piece is searched for
 // from its rarer words. The ROM is left at its start.
 bool chooseanchors(std::FILE* rom, std::int32_t size, Colours& colours)
 {
     std::vector<std::uint32_t> seen(colours.words.size(), 0);
-    std::array<std::uint8_t, kSliceBytes> slice{};
-    const std::size_t length = std::min(static_cast<std::size_t>(size), kSliceBytes);
     std::size_t positions = 0;
-    for (std::size_t k = 0; k < kSlices && length > 1; ++k) {
-        const std::size_t offset = (static_cast<std::size_t>(size) - length) * k / (kSlices - 1);
-        if (!seekto(rom, static_cast<std::int64_t>(offset)) || std::fread(slice.data(), 1, length, rom) != length) {
-            return false;
-        }
+    const bool read = lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
         for (std::size_t p = 0; p + 1 < length; ++p) {
-            const std::uint16_t i = colours.index[wordat(slice.data() + p)];
+            const std::uint16_t i = colours.index[wordat(bytes + p)];
             if (i != 0) {
                 ++seen[i - 1U];
             }
         }
         positions += length - 1;
-    }
+    });
     const double common = std::cbrt(kLargestChance / std::max(1.0, double(size)));
     for (std::size_t w = 0; w < colours.words.size(); ++w) {
         colours.words[w].anchor = positions == 0 || double(seen[w]) / double(positions) < common;
     }
-    return seekto(rom, 0);
+    return read;
 }
 
 // The first place from `at` on, before `stop`, of a word that a row holds:

@@ -1,12 +1,9 @@
 #include "scan.h"
 
-#include "platform.h"
 #include "romblocks.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,12 +27,10 @@ constexpr std::size_t kWindow = RomBlocks::kWindow;
 // comparison, it never counts.
 constexpr std::uint8_t kBit15 = 0x80;
 
-// The first key comes from 16 slices of 4 KiB spread over the ROM. A key
-// that stands at more than one offset in 256 of a block (as often as one
+// The first key comes from the ROM's slices (lookatslices). A key that
+// stands at more than one offset in 256 of a block (as often as one
 // byte of random data, 128 times as often as a word) is chosen again from the
 // block's last 64 KiB.
-constexpr std::size_t kSlices = 16;
-constexpr std::size_t kSliceBytes = 4096;
 constexpr std::size_t kCrowded = 256;
 constexpr std::size_t kRecount = std::size_t{1} << 16;
 
@@ -59,28 +54,6 @@ std::vector<std::int32_t> markoffsets(std::int32_t size)
         marks.push_back(size - 1);
     }
     return marks;
-}
-
-// The counts of the palette's words in slices spread evenly over the ROM,
-// which choose the first key; the ROM is left at its start.
-Outcome<KeyCounts> samplecounts(std::FILE* rom, std::int32_t size, const PaletteWords& palette)
-{
-    KeyCounter counter(palette);
-    std::array<std::uint8_t, kSliceBytes> slice{};
-    const std::size_t length = std::min(static_cast<std::size_t>(size), kSliceBytes);
-    for (std::size_t k = 0; k < kSlices && length > 0; ++k) {
-        const std::size_t offset = (static_cast<std::size_t>(size) - length) * k / (kSlices - 1);
-        const std::size_t got =
-            seekto(rom, static_cast<std::int64_t>(offset)) ? std::fread(slice.data(), 1, length, rom) : 0;
-        if (got != length) {
-            return {Unexplained::failed, {}};
-        }
-        counter.add(slice.data(), length);
-    }
-    if (!seekto(rom, 0)) {
-        return {Unexplained::failed, {}};
-    }
-    return {Unexplained::none, counter.counts()};
 }
 
 } // namespace
@@ -321,11 +294,13 @@ Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const Pale
                                    const std::function<bool()>& progress,
                                    const std::function<bool(std::int32_t)>& found, std::size_t block, ScanPath path)
 {
-    const Outcome<KeyCounts> sample = samplecounts(rom, size, palette);
-    if (!sample.ok()) {
+    // The first key from the slices.
+    KeyCounter sample(palette);
+    if (!lookatslices(rom, size,
+                      [&sample](const std::uint8_t* bytes, std::size_t length) { sample.add(bytes, length); })) {
         return {ScanProblem::unreadable, {}};
     }
-    int key = keycolour(sample.value, palette);
+    int key = keycolour(sample.counts(), palette);
     const WindowBytes compared = windowbytes(palette);
     const std::vector<std::int32_t> marks = markoffsets(size);
     std::size_t nextmark = 0;
