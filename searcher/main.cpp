@@ -272,7 +272,7 @@ int searchrows(const std::string& romname, const std::string& coloursname)
     if (!pieces.ok()) {
         stopwitherror(kRomUnreadable);
     }
-    report.pieces = pieces.value;
+    report.findings = findrows(report.rows, pieces.value);
     report.swatches = outputisterminal() && std::getenv("NO_COLOR") == nullptr;
     printreport(report);
     if (!replacefile(kTableName, systemlines(reporttable(report)))) {

@@ -210,3 +210,28 @@ std::vector<Piece> coveringpieces(const std::vector<Piece>& pieces, std::size_t 
     std::sort(chosen.begin(), chosen.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
     return chosen;
 }
+
+std::vector<RowFinding> findrows(const std::vector<PaletteWords>& rows, const std::vector<Piece>& pieces)
+{
+    std::vector<RowFinding> findings(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        RowFinding& finding = findings[r];
+        finding.unused = unusedrow(rows[r]);
+        for (const Piece& piece : pieces) {
+            if (piece.row == r && piece.first == 1 && piece.last == int{kColours} - 1) {
+                finding.whole.push_back(piece);
+            }
+        }
+        if (finding.unused || !finding.whole.empty()) {
+            continue;
+        }
+        finding.pieces = coveringpieces(pieces, r);
+        for (int i = 1; i < int{kColours}; ++i) {
+            const auto holds = [i](const Piece& piece) { return piece.first <= i && i <= piece.last; };
+            if (std::none_of(finding.pieces.begin(), finding.pieces.end(), holds)) {
+                finding.missing.push_back(i);
+            }
+        }
+    }
+    return findings;
+}

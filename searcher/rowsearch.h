@@ -41,3 +41,14 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
 // longest first (on a tie the surer, then the earlier), then each that adds
 // colours that none before holds.
 std::vector<Piece> coveringpieces(const std::vector<Piece>& pieces, std::size_t row);
+
+// What was found of one row.
+struct RowFinding {
+    bool unused = false;
+    std::vector<Piece> whole;  // every place of colours 1-15 in a row
+    std::vector<Piece> pieces; // where it stands nowhere whole: its covering pieces
+    std::vector<int> missing;  // and the colours that none of them holds
+};
+
+// What was found of each row, from the pieces of all.
+std::vector<RowFinding> findrows(const std::vector<PaletteWords>& rows, const std::vector<Piece>& pieces);

@@ -55,65 +55,36 @@ void printswatches(const PaletteWords& row, bool swatches)
     std::fputs("\n", stdout);
 }
 
-std::vector<Piece> wholeplaces(const std::vector<Piece>& pieces, std::size_t row)
-{
-    std::vector<Piece> whole;
-    for (const Piece& piece : pieces) {
-        if (piece.row == row && piece.first == 1 && piece.last == int{kColours} - 1) {
-            whole.push_back(piece);
-        }
-    }
-    return whole;
-}
-
-std::vector<int> missingcolours(const std::vector<Piece>& chosen)
-{
-    std::vector<int> missing;
-    for (int i = 1; i < int{kColours}; ++i) {
-        bool held = false;
-        for (const Piece& piece : chosen) {
-            held = held || (piece.first <= i && i <= piece.last);
-        }
-        if (!held) {
-            missing.push_back(i);
-        }
-    }
-    return missing;
-}
-
 } // namespace
 
 void printreport(const SceneReport& report)
 {
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
-        const PaletteWords& row = report.rows[r];
-        if (unusedrow(row)) {
+        const RowFinding& finding = report.findings[r];
+        if (finding.unused) {
             std::printf(kRowUnused, r);
             continue;
         }
-        const std::vector<Piece> whole = wholeplaces(report.pieces, r);
-        const std::vector<Piece> chosen = coveringpieces(report.pieces, r);
-        for (const Piece& piece : whole) {
+        for (const Piece& piece : finding.whole) {
             const std::int64_t start = piece.offset - 2;
             std::printf(kRowWhole, r, static_cast<unsigned long long>(start), addressof(report, start).c_str(),
                         piece.chance, command(report, piece).c_str());
         }
-        if (whole.empty() && chosen.empty()) {
+        if (finding.whole.empty() && finding.pieces.empty()) {
             std::printf(kRowNowhere, r);
         }
-        if (whole.empty() && !chosen.empty()) {
-            const std::vector<int> missing = missingcolours(chosen);
-            std::printf(kRowInPieces, r, int{kColours} - 1 - static_cast<int>(missing.size()), chosen.size(),
-                        chosen.size() == 1 ? "" : "s");
-            for (const Piece& piece : chosen) {
+        if (!finding.pieces.empty()) {
+            std::printf(kRowInPieces, r, int{kColours} - 1 - static_cast<int>(finding.missing.size()),
+                        finding.pieces.size(), finding.pieces.size() == 1 ? "" : "s");
+            for (const Piece& piece : finding.pieces) {
                 std::printf(kRowPiece, piece.first, piece.last, static_cast<unsigned long long>(piece.offset),
                             addressof(report, piece.offset).c_str(), piece.chance, command(report, piece).c_str());
             }
-            if (!missing.empty()) {
-                std::printf(kRowMissing, colourlist(missing, row).c_str());
+            if (!finding.missing.empty()) {
+                std::printf(kRowMissing, colourlist(finding.missing, report.rows[r]).c_str());
             }
         }
-        printswatches(row, report.swatches);
+        printswatches(report.rows[r], report.swatches);
     }
 }
 
@@ -121,27 +92,25 @@ std::string reporttable(const SceneReport& report)
 {
     std::string table = kTableHeader;
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
-        if (unusedrow(report.rows[r])) {
+        const RowFinding& finding = report.findings[r];
+        if (finding.unused) {
             table += textf(kTableLine, r, "unused", 1, 15, "", "", "", "");
-            continue;
         }
-        std::vector<Piece> places = wholeplaces(report.pieces, r);
-        const bool whole = !places.empty();
-        if (!whole) {
-            places = coveringpieces(report.pieces, r);
-        }
-        for (const Piece& piece : places) {
-            // A whole row stands where its colour 0 does, a piece where its first colour does.
-            const std::int64_t offset = whole ? piece.offset - 2 : piece.offset;
-            table += textf(kTableLine, r, whole ? "whole" : "piece", whole ? 0 : piece.first, piece.last,
-                           textf("x%llX", static_cast<unsigned long long>(offset)).c_str(),
-                           addressof(report, offset).c_str(), textf("%.3g", piece.chance).c_str(),
+        // A whole row stands where its colour 0 does, a piece where its first colour does.
+        for (const Piece& piece : finding.whole) {
+            table += textf(kTableLine, r, "whole", 0, piece.last,
+                           textf("x%llX", static_cast<unsigned long long>(piece.offset - 2)).c_str(),
+                           addressof(report, piece.offset - 2).c_str(), textf("%.3g", piece.chance).c_str(),
                            command(report, piece).c_str());
         }
-        if (!whole) {
-            for (const int colour : missingcolours(places)) {
-                table += textf(kTableLine, r, "missing", colour, colour, "", "", "", "");
-            }
+        for (const Piece& piece : finding.pieces) {
+            table += textf(kTableLine, r, "piece", piece.first, piece.last,
+                           textf("x%llX", static_cast<unsigned long long>(piece.offset)).c_str(),
+                           addressof(report, piece.offset).c_str(), textf("%.3g", piece.chance).c_str(),
+                           command(report, piece).c_str());
+        }
+        for (const int colour : finding.missing) {
+            table += textf(kTableLine, r, "missing", colour, colour, "", "", "", "");
         }
     }
     return table;

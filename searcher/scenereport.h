@@ -13,7 +13,7 @@ struct SceneReport {
     std::string romname;
     RomMap map;
     std::vector<PaletteWords> rows;
-    std::vector<Piece> pieces;
+    std::vector<RowFinding> findings; // one a row
     // Colours as 24-bit colour blocks, as on a terminal that shows them.
     bool swatches = false;
 };
