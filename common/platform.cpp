@@ -1,6 +1,8 @@
 // The parts of the platform layer that standard C++ gives everywhere.
 #include "platform.h"
 
+#include "texts.h"
+
 #include <cerrno>
 #include <filesystem>
 
@@ -38,6 +40,22 @@ bool getbyte(std::FILE* file, std::uint8_t& byte)
     const int c = std::fgetc(file);
     byte = static_cast<std::uint8_t>(c);
     return c != EOF || std::ferror(file) == 0;
+}
+
+std::string filemessage(const std::string& name, FileProblem problem, const char* folder, const char* toolarge)
+{
+    switch (problem) {
+    case FileProblem::missing:
+        return textf(kFileMissing, name.c_str());
+    case FileProblem::folder:
+        return textf(folder, name.c_str());
+    case FileProblem::toolarge:
+        return textf(toolarge, name.c_str());
+    case FileProblem::unreadable:
+    case FileProblem::none:
+        break;
+    }
+    return textf(kFileUnreadable, name.c_str());
 }
 
 Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::size_t limit)

@@ -77,6 +77,11 @@ enum class FileProblem {
 // The whole file `name`, if it is at most `limit` bytes long.
 Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::size_t limit);
 
+// The message of a file `name` that readwholefile refused; a folder and a
+// file too large are told in the tool's words, `folder` and `toolarge`
+// (printf formats of the name).
+std::string filemessage(const std::string& name, FileProblem problem, const char* folder, const char* toolarge);
+
 // Flushes and closes a stream that was written to; false when either fails.
 // The flush comes first, as not every runtime's fclose reports a failed one.
 bool closefile(std::FILE* file);

@@ -35,22 +35,6 @@ Outcome<int> parserow(const std::vector<std::string>& arguments)
     return {valid ? Unexplained::none : Unexplained::failed, row};
 }
 
-std::string filemessage(const std::string& name, FileProblem problem)
-{
-    switch (problem) {
-    case FileProblem::missing:
-        return textf(kFileMissing, name.c_str());
-    case FileProblem::folder:
-        return textf(kFileIsFolder, name.c_str());
-    case FileProblem::toolarge:
-        return textf(kFileTooLarge, name.c_str());
-    case FileProblem::unreadable:
-    case FileProblem::none:
-        break;
-    }
-    return textf(kFileUnreadable, name.c_str());
-}
-
 std::string readmessage(const std::string& name, const Outcome<PaletteFile, ReadProblem>& read)
 {
     const char* file = name.c_str();
@@ -159,11 +143,8 @@ int main(int argc, char** argv)
     std::printf(kReading, from.c_str());
     const bool state = source.value == PaletteFormat::savestate;
     const Outcome<std::string, FileProblem> file = readwholefile(from, state ? kLargestState : kLargestFile);
-    if (file.problem == FileProblem::toolarge && state) {
-        stopwitherror(textf(kStateTooLarge, from.c_str()));
-    }
     if (!file.ok()) {
-        stopwitherror(filemessage(from, file.problem));
+        stopwitherror(filemessage(from, file.problem, kFileIsFolder, state ? kStateTooLarge : kFileTooLarge));
     }
     const Outcome<PaletteFile, ReadProblem> read = readpalette(source.value, file.value, from);
     if (!read.ok()) {

@@ -98,22 +98,6 @@ std::vector<PaletteWords> rowsof(const std::vector<ColourWord>& words)
     return rows;
 }
 
-std::string coloursfilemessage(const std::string& name, FileProblem problem)
-{
-    switch (problem) {
-    case FileProblem::missing:
-        return textf(kFileMissing, name.c_str());
-    case FileProblem::folder:
-        return textf(kColoursIsFolder, name.c_str());
-    case FileProblem::toolarge:
-        return textf(kColoursTooLarge, name.c_str());
-    case FileProblem::unreadable:
-    case FileProblem::none:
-        break;
-    }
-    return textf(kFileUnreadable, name.c_str());
-}
-
 // The ROM's bytes at an offset, fewer past its end, for the header's search.
 std::function<std::string(std::int64_t, std::size_t)> filereader(std::FILE* rom)
 {
@@ -241,7 +225,7 @@ int searchrows(const std::string& romname, const std::string& coloursname)
     const MemoryFile kind = memoryfileofname(coloursname).value;
     const Outcome<std::string, FileProblem> file = readwholefile(coloursname, kLargestState);
     if (!file.ok()) {
-        stopwitherror(coloursfilemessage(coloursname, file.problem));
+        stopwitherror(filemessage(coloursname, file.problem, kColoursIsFolder, kColoursTooLarge));
     }
     const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(kind, file.value);
     if (!memory.ok()) {
