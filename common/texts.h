@@ -90,6 +90,25 @@ inline constexpr char kS9xBit15[] = "%s is a damaged snes9x savestate: a colour 
 inline constexpr char kRzip[] =
     "%s is a damaged RetroArch savestate: its compressed chunks (RZIP) don't decompress to the size it states.";
 inline constexpr char kRastate[] = "%s is a RetroArch savestate without the core's state: it has no MEM block.";
+// A palette file (its name first) that cannot be read.
+inline constexpr char kNotGimp[] = "%s is no GIMP palette: it doesn't start with the line \"GIMP Palette\".";
+inline constexpr char kNoColour[] = "%s, line %zu: \"%s\" is no colour: a colour line holds three numbers from 0 "
+                                    "to 255.";
+inline constexpr char kNoCount[] = "%s, line %zu: \"%s\" is no number of colours.";
+inline constexpr char kFewerLines[] = "%s ends after %lld of its %lld colours.";
+inline constexpr char kNotPal[] = "%s is no JASC-PAL or RIFF palette: it starts neither with the lines \"JASC-PAL\" "
+                                  "and \"0100\" nor with \"RIFF\".";
+inline constexpr char kNotRiffPalette[] = "%s is no RIFF palette: its form is not \"PAL \".";
+inline constexpr char kNoDataChunk[] = "%s holds no palette: it has no \"data\" chunk.";
+inline constexpr char kRiffVersion[] = "%s has the version %lld, where RIFF palettes have 768 (0x0300).";
+inline constexpr char kRiffCutShort[] = "%s is cut short: its %zu colours take %lld bytes, and it has %lld.";
+inline constexpr char kActSize[] = "%s is no Adobe Color Table: it has %lld bytes, where a table has 768 or 772.";
+inline constexpr char kActCount[] = "%s counts %lld colours, where a table holds 1 to 256.";
+inline constexpr char kRawSize[] =
+    "%s is no JASC-PAL or RIFF palette, and no raw one either: it has %lld bytes, where raw RGB triplets take 48, "
+    "192 or 768 and raw SNES colour words an even number up to 512 (a .bin is read as colour words whatever its "
+    "size).";
+inline constexpr char kMw3Size[] = "%s is no Lunar Magic palette: it has %lld bytes, where a .mw3 has 514.";
 // -- end of messages --
 
 // The note that fills palette.tpl after its colours, the web address at both

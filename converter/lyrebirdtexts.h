@@ -69,24 +69,6 @@ inline constexpr char kBadRow[] = "The row must be a number from 0 to 15, not \"
 inline constexpr char kFileIsFolder[] = "%s is a folder, not a palette file.";
 inline constexpr char kFileTooLarge[] = "%s is too large for a palette file: it has more than 1 MiB.";
 inline constexpr char kStateTooLarge[] = "%s is too large for a savestate: it has more than 16 MiB.";
-inline constexpr char kNotGimp[] = "%s is no GIMP palette: it doesn't start with the line \"GIMP Palette\".";
-inline constexpr char kNoColour[] = "%s, line %zu: \"%s\" is no colour: a colour line holds three numbers from 0 "
-                                    "to 255.";
-inline constexpr char kNoCount[] = "%s, line %zu: \"%s\" is no number of colours.";
-inline constexpr char kFewerLines[] = "%s ends after %lld of its %lld colours.";
-inline constexpr char kNotPal[] = "%s is no JASC-PAL or RIFF palette: it starts neither with the lines \"JASC-PAL\" "
-                                  "and \"0100\" nor with \"RIFF\".";
-inline constexpr char kNotRiffPalette[] = "%s is no RIFF palette: its form is not \"PAL \".";
-inline constexpr char kNoDataChunk[] = "%s holds no palette: it has no \"data\" chunk.";
-inline constexpr char kRiffVersion[] = "%s has the version %lld, where RIFF palettes have 768 (0x0300).";
-inline constexpr char kRiffCutShort[] = "%s is cut short: its %zu colours take %lld bytes, and it has %lld.";
-inline constexpr char kActSize[] = "%s is no Adobe Color Table: it has %lld bytes, where a table has 768 or 772.";
-inline constexpr char kActCount[] = "%s counts %lld colours, where a table holds 1 to 256.";
-inline constexpr char kRawSize[] =
-    "%s is no JASC-PAL or RIFF palette, and no raw one either: it has %lld bytes, where raw RGB triplets take 48, "
-    "192 or 768 and raw SNES colour words an even number up to 512 (a .bin is read as colour words whatever its "
-    "size).";
-inline constexpr char kMw3Size[] = "%s is no Lunar Magic palette: it has %lld bytes, where a .mw3 has 514.";
 inline constexpr char kTooFewColours[] = "%s holds %zu colours: row %d needs colours %zu to %zu.";
 inline constexpr char kFileUnwritable[] = "%s couldn't be written.";
 // -- end of messages --

@@ -1,7 +1,7 @@
 // lyrebird: converts a palette between palette.tpl and the palette files of
 // today's editors and emulators, and into a palette.bmp for kestrel.
 #include "console.h"
-#include "formats.h"
+#include "palettefiles.h"
 #include "lyrebirdtexts.h"
 #include "palette.h"
 #include "platform.h"
@@ -33,50 +33,6 @@ Outcome<int> parserow(const std::vector<std::string>& arguments)
     const bool valid =
         !text.empty() && error == std::errc() && end == text.data() + text.size() && row >= 0 && row < kRows;
     return {valid ? Unexplained::none : Unexplained::failed, row};
-}
-
-std::string readmessage(const std::string& name, const Outcome<PaletteFile, ReadProblem>& read)
-{
-    const char* file = name.c_str();
-    const PaletteFile& at = read.value;
-    const auto found = static_cast<long long>(at.found);
-    const auto needed = static_cast<long long>(at.needed);
-    switch (read.problem) {
-    case ReadProblem::notgimp:
-        return textf(kNotGimp, file);
-    case ReadProblem::nocolour:
-        return textf(kNoColour, file, at.line, at.linetext.c_str());
-    case ReadProblem::nocount:
-        return textf(kNoCount, file, at.line, at.linetext.c_str());
-    case ReadProblem::fewerlines:
-        return textf(kFewerLines, file, found, needed);
-    case ReadProblem::notpal:
-        return textf(kNotPal, file);
-    case ReadProblem::notriffform:
-        return textf(kNotRiffPalette, file);
-    case ReadProblem::nodatachunk:
-        return textf(kNoDataChunk, file);
-    case ReadProblem::riffversion:
-        return textf(kRiffVersion, file, found);
-    case ReadProblem::riffcutshort:
-        return textf(kRiffCutShort, file, at.line, needed, found);
-    case ReadProblem::actsize:
-        return textf(kActSize, file, found);
-    case ReadProblem::actcount:
-        return textf(kActCount, file, found);
-    case ReadProblem::tplnomagic:
-        return textf(kTplNoMagic, file);
-    case ReadProblem::rawsize:
-        return textf(kRawSize, file, found);
-    case ReadProblem::mw3size:
-        return textf(kMw3Size, file, found);
-    case ReadProblem::savestate:
-        return memorymessage(name, at.memory, found);
-    case ReadProblem::tplformat:
-    case ReadProblem::none:
-        break;
-    }
-    return textf(kTplUnknownFormat, file, static_cast<int>(at.found));
 }
 
 // What a file turned out to be; of a savestate with its version.
@@ -148,7 +104,7 @@ int main(int argc, char** argv)
     }
     const Outcome<PaletteFile, ReadProblem> read = readpalette(source.value, file.value, from);
     if (!read.ok()) {
-        stopwitherror(readmessage(from, read));
+        stopwitherror(palettemessage(from, read));
     }
     const std::vector<Rgb>& colours = read.value.colours;
     std::printf(kFileRead, from.c_str(), kindname(read.value).c_str(), colours.size());

@@ -14,7 +14,8 @@ inline constexpr const char* kHelp[] = {
     "  ROM          the ROM image to search\n"
     "  COLOURS      a CGRAM dump (.bin, .dmp: whole rows of 16 colour words, 32 to 512 bytes)\n"
     "               or a savestate of Mesen2 (.mss), snes9x (.000-.009, .frz, .oops) or\n"
-    "               RetroArch's snes9x core (.state), told by its extension; any other\n"
+    "               RetroArch's snes9x core (.state), or a palette file (.gpl, .pal, .act,\n"
+    "               .tpl, .mw3: its colours in rows of 16), told by its extension; any other\n"
     "               argument after ROM is ignored\n\n"
     "In the working directory:\n"
     "  palette.bmp  read: the palette to look for, an uncompressed 24-bit bitmap 8 pixels wide\n"
@@ -48,6 +49,7 @@ inline constexpr char kNoMatches[] = "\n\nunfortunately, no matching palettes we
 // mapping, then the report, row by row (rowsearch.h, scenereport.cpp).
 inline constexpr char kReadingColours[] = "reading %s...\n";
 inline constexpr char kColoursRead[] = "%s: the colour memory of %zu rows\n";
+inline constexpr char kPaletteFileRead[] = "%s: a palette file of %zu colours, searched as %zu row%s\n";
 inline constexpr char kRomMapped[] = "%s: %lld bytes, %s%s\n";
 inline constexpr char kCopierHeader[] = ", after a copier header of 512 bytes";
 inline constexpr char kLoRom[] = "LoROM";
@@ -93,8 +95,8 @@ inline constexpr char kCompressed[] = "The bitmap is compressed.\nPlease use unc
 inline constexpr char kRomMissing[] = "The rom you wanted to search the palette for, couldn't be found.";
 inline constexpr char kRomTooLarge[] = "The rom is too large: only roms smaller than 2 GiB can be searched.";
 inline constexpr char kLogUnwritable[] = "pallog.log couldn't be written.";
-inline constexpr char kColoursIsFolder[] = "%s is a folder, not a dump or savestate.";
-inline constexpr char kColoursTooLarge[] = "%s is too large for a dump or savestate: it has more than 16 MiB.";
+inline constexpr char kColoursIsFolder[] = "%s is a folder, not a dump, savestate or palette file.";
+inline constexpr char kColoursTooLarge[] = "%s is too large for a dump, savestate or palette file: it has more than 16 MiB.";
 inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
 // -- end of messages --
 

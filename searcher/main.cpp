@@ -5,6 +5,7 @@
 #include "console.h"
 #include "kestreltexts.h"
 #include "matchlog.h"
+#include "palettefiles.h"
 #include "palette.h"
 #include "platform.h"
 #include "rowsearch.h"
@@ -13,10 +14,12 @@
 #include "snesaddress.h"
 #include "texts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -96,6 +99,49 @@ std::vector<PaletteWords> rowsof(const std::vector<ColourWord>& words)
         rows[i / kColours][i % kColours] = words[i];
     }
     return rows;
+}
+
+// The palette formats that COLOURS may be besides dumps and savestates: the
+// ones lyrebird reads whose colours are not raw words (a .bin is a dump).
+constexpr PaletteFormat kPaletteColours[] = {PaletteFormat::gpl, PaletteFormat::pal, PaletteFormat::act,
+                                             PaletteFormat::tpl, PaletteFormat::mw3};
+
+bool ispalettefile(const std::string& name)
+{
+    const Outcome<PaletteFormat> format = formatofname(name);
+    return format.ok() && std::find(std::begin(kPaletteColours), std::end(kPaletteColours), format.value) !=
+                              std::end(kPaletteColours);
+}
+
+bool iscolours(const std::string& name) { return memoryfileofname(name).ok() || ispalettefile(name); }
+
+// The rows of COLOURS: of a dump or savestate its colour memory, of a palette
+// file its colours in rows of 16, a last row of fewer filled with black.
+std::vector<PaletteWords> readrows(const std::string& name)
+{
+    const Outcome<std::string, FileProblem> file = readwholefile(name, kLargestState);
+    if (!file.ok()) {
+        stopwitherror(filemessage(name, file.problem, kColoursIsFolder, kColoursTooLarge));
+    }
+    if (!ispalettefile(name)) {
+        const Outcome<ColourMemory, MemoryProblem> memory =
+            readcolourmemory(memoryfileofname(name).value, file.value);
+        if (!memory.ok()) {
+            stopwitherror(memorymessage(name, memory.problem, memory.value.number));
+        }
+        std::printf(kColoursRead, name.c_str(), memory.value.words.size() / kColours);
+        return rowsof(memory.value.words);
+    }
+    const Outcome<PaletteFile, ReadProblem> read = readpalette(formatofname(name).value, file.value, name);
+    if (!read.ok()) {
+        stopwitherror(palettemessage(name, read));
+    }
+    const std::vector<Rgb>& colours = read.value.colours;
+    std::vector<ColourWord> words((colours.size() + kColours - 1) / kColours * kColours);
+    std::transform(colours.begin(), colours.end(), words.begin(), [](const Rgb& colour) { return encode(colour); });
+    const std::size_t rows = words.size() / kColours;
+    std::printf(kPaletteFileRead, name.c_str(), colours.size(), rows, rows == 1 ? "" : "s");
+    return rowsof(words);
 }
 
 // The ROM's bytes at an offset, fewer past its end, for the header's search.
@@ -218,23 +264,13 @@ int searchbitmap(const char* romname)
 }
 
 // kestrel ROM COLOURS: every row of a colour memory, whole or in pieces;
-// COLOURS has the extension of a dump or savestate.
+// COLOURS has the extension of a dump, a savestate or a palette file.
 int searchrows(const std::string& romname, const std::string& coloursname)
 {
     std::printf(kReadingColours, coloursname.c_str());
-    const MemoryFile kind = memoryfileofname(coloursname).value;
-    const Outcome<std::string, FileProblem> file = readwholefile(coloursname, kLargestState);
-    if (!file.ok()) {
-        stopwitherror(filemessage(coloursname, file.problem, kColoursIsFolder, kColoursTooLarge));
-    }
-    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(kind, file.value);
-    if (!memory.ok()) {
-        stopwitherror(memorymessage(coloursname, memory.problem, memory.value.number));
-    }
     SceneReport report;
     report.romname = romname;
-    report.rows = rowsof(memory.value.words);
-    std::printf(kColoursRead, coloursname.c_str(), report.rows.size());
+    report.rows = readrows(coloursname);
 
     std::FILE* rom = openfile(romname.c_str(), "rb");
     if (rom == nullptr) {
@@ -277,7 +313,7 @@ int main(int argc, char** argv)
     }
     // COLOURS is told by its extension: any other second argument is ignored,
     // as a name that a wildcard added after the ROM's is.
-    if (line.arguments.size() > 2 && memoryfileofname(line.arguments[2]).ok()) {
+    if (line.arguments.size() > 2 && iscolours(line.arguments[2])) {
         return searchrows(line.arguments[1], line.arguments[2]);
     }
     return searchbitmap(line.arguments[1].c_str());

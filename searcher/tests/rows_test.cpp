@@ -223,18 +223,76 @@ TEST_F(Rows, AddressesOfLoRomAndHiRomImages)
     }
 }
 
+// A palette file's colours are searched as rows of 16, a last row of fewer
+// filled with black.
+TEST_F(Rows, PaletteFilesAreSearchedAsRows)
+{
+    Bytes rom = randomrom(0x10000, 3);
+    plant(rom, 0x2001, kRows[0], 1, 15);
+    plant(rom, 0x6000, kRows[1], 1, 15);
+    write("game.smc", rom);
+    const auto gimpline = [](const Rgb& colour) {
+        return std::to_string(colour.red) + " " + std::to_string(colour.green) + " " + std::to_string(colour.blue) +
+               "\n";
+    };
+    std::string gimp = "GIMP Palette\n";
+    std::string jasc = "JASC-PAL\n0100\n20\n";
+    for (const Rgb& colour : kRows[0]) {
+        gimp += gimpline(colour);
+        jasc += gimpline(colour);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        jasc += gimpline(kRows[1][i]);
+    }
+    write("row.gpl", Bytes(gimp.begin(), gimp.end()));
+    write("rows.pal", Bytes(jasc.begin(), jasc.end()));
+    Bytes table;
+    for (std::size_t r = 0; r < 16; ++r) {
+        for (const Rgb& colour : kRows[r]) {
+            table.insert(table.end(), {colour.red, colour.green, colour.blue});
+        }
+    }
+    write("cgram.act", table);
+    const struct {
+        const char* colours;
+        const char* read;
+        int rows;
+    } cases[] = {
+        {"row.gpl", "row.gpl: a palette file of 16 colours, searched as 1 row\n", 1},
+        {"rows.pal", "rows.pal: a palette file of 20 colours, searched as 2 rows\n", 2},
+        {"cgram.act", "cgram.act: a palette file of 256 colours, searched as 16 rows\n", 16},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = kestrel({"game.smc", c.colours});
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output.rfind(kBanner + "reading " + c.colours + "...\n" + c.read, 0), 0u) << result.output;
+        EXPECT_EQ(rowreport(result.output, 0).rfind("Row  0: whole at x1FFF (mapping unknown)", 0), 0u) << c.colours;
+        // Row 1 of the JASC palette holds colours 0-3 of row 1 and black.
+        const std::string row1 = rowreport(result.output, 1);
+        if (c.rows == 2) {
+            EXPECT_EQ(row1.rfind("Row  1: 3 of its 15 colours in 1 piece\n        colours 1-3 at x6000", 0), 0u) << row1;
+        } else if (c.rows == 16) {
+            EXPECT_EQ(row1.rfind("Row  1: whole at x5FFE (mapping unknown)", 0), 0u) << row1;
+        } else {
+            EXPECT_EQ(row1, "");
+        }
+    }
+}
+
 TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
 {
     write("game.smc", randomrom(0x1000, 2));
     makedirectory("folder.bin");
     write("short.bin", Bytes(48, 0x00));
     write("bad.000", Bytes(100, 0x41));
+    write("bad.gpl", Bytes{'J', 'A', 'S', 'C', '\n'});
     const struct {
         const char* colours;
         std::string message;
     } cases[] = {
         {"missing.bin", "ERROR. missing.bin couldn't be found."},
-        {"folder.bin", "ERROR. folder.bin is a folder, not a dump or savestate."},
+        {"folder.bin", "ERROR. folder.bin is a folder, not a dump, savestate or palette file."},
+        {"bad.gpl", "ERROR. bad.gpl is no GIMP palette: it doesn't start with the line \"GIMP Palette\"."},
         {"short.bin", "ERROR. short.bin is no CGRAM dump: it has 48 bytes, where a dump holds whole rows of 16 "
                       "colour words, 32 to 512 bytes."},
         {"bad.000", "ERROR. bad.000 is no snes9x savestate: it doesn't start with \"#!s9xsnp:\", four digits and a "

@@ -1,7 +1,8 @@
-#include "formats.h"
+#include "palettefiles.h"
 
 #include "filename.h"
 #include "littleendian.h"
+#include "texts.h"
 #include "tplfile.h"
 
 #include <algorithm>
@@ -19,11 +20,11 @@ constexpr char kJascVersion[] = "0100";
 constexpr char kRiffMagic[] = "RIFF";
 constexpr char kRiffForm[] = "PAL ";
 constexpr char kRiffData[] = "data";
-constexpr int kRiffVersion = 0x0300;
+constexpr int kRiffPaletteVersion = 0x0300;
 constexpr std::size_t kRiffColourSize = 4;
 constexpr std::size_t kActColours = 256;
-constexpr std::size_t kActSize = 3 * kActColours;
-constexpr std::size_t kActCountedSize = kActSize + 4;
+constexpr std::size_t kActBytes = 3 * kActColours;
+constexpr std::size_t kActCountedBytes = kActBytes + 4;
 constexpr std::uint16_t kActNoTransparent = 0xFFFF;
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 // Raw tables of RGB triplets: 16, 64 and 256 colours (Lunar Magic's export
@@ -31,7 +32,7 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kRawRgbSizes[] = {48, 192, 768};
 // Raw colour words: at most a whole CGRAM.
 constexpr std::size_t kLargestRawWords = 512;
-constexpr std::size_t kMw3Size = 514;
+constexpr std::size_t kMw3Bytes = 514;
 
 bool startswith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
@@ -217,8 +218,8 @@ Read readriff(const std::string& bytes)
     }
     const std::uint32_t version = getlittle(bytes, at + 8, 2);
     const std::size_t count = getlittle(bytes, at + 10, 2);
-    if (version != kRiffVersion) {
-        return refusednumbers(ReadProblem::riffversion, version, kRiffVersion);
+    if (version != kRiffPaletteVersion) {
+        return refusednumbers(ReadProblem::riffversion, version, kRiffPaletteVersion);
     }
     const std::size_t first = at + 12;
     if (first + kRiffColourSize * count > bytes.size()) {
@@ -278,22 +279,22 @@ Read readpal(const std::string& bytes)
 // which is no colour of the rows.
 Read readmw3(const std::string& bytes)
 {
-    if (bytes.size() != kMw3Size) {
-        return refusednumbers(ReadProblem::mw3size, static_cast<std::int64_t>(bytes.size()), kMw3Size);
+    if (bytes.size() != kMw3Bytes) {
+        return refusednumbers(ReadProblem::mw3size, static_cast<std::int64_t>(bytes.size()), kMw3Bytes);
     }
-    Read read = readwords(bytes.substr(0, kMw3Size - 2));
+    Read read = readwords(bytes.substr(0, kMw3Bytes - 2));
     read.value.kind = FileKind::lunarmagic;
     return read;
 }
 
 Read readact(const std::string& bytes)
 {
-    if (bytes.size() != kActSize && bytes.size() != kActCountedSize) {
-        return refusednumbers(ReadProblem::actsize, static_cast<std::int64_t>(bytes.size()), kActSize);
+    if (bytes.size() != kActBytes && bytes.size() != kActCountedBytes) {
+        return refusednumbers(ReadProblem::actsize, static_cast<std::int64_t>(bytes.size()), kActBytes);
     }
     std::size_t count = kActColours;
-    if (bytes.size() == kActCountedSize) {
-        count = static_cast<std::uint8_t>(bytes[kActSize]) << 8 | static_cast<std::uint8_t>(bytes[kActSize + 1]);
+    if (bytes.size() == kActCountedBytes) {
+        count = static_cast<std::uint8_t>(bytes[kActBytes]) << 8 | static_cast<std::uint8_t>(bytes[kActBytes + 1]);
         if (count < 1 || count > kActColours) {
             return refusednumbers(ReadProblem::actcount, static_cast<std::int64_t>(count), kActColours);
         }
@@ -375,16 +376,16 @@ std::string writejasc(const Palette& palette)
 // 256 triplets, the palette's first, then the count and no transparent colour.
 std::string writeact(const Palette& palette)
 {
-    std::string bytes(kActCountedSize, '\0');
+    std::string bytes(kActCountedBytes, '\0');
     for (std::size_t i = 0; i < palette.size(); ++i) {
         bytes[3 * i] = static_cast<char>(palette[i].red);
         bytes[3 * i + 1] = static_cast<char>(palette[i].green);
         bytes[3 * i + 2] = static_cast<char>(palette[i].blue);
     }
-    bytes[kActSize] = static_cast<char>(palette.size() >> 8);
-    bytes[kActSize + 1] = static_cast<char>(palette.size());
-    bytes[kActSize + 2] = static_cast<char>(kActNoTransparent >> 8);
-    bytes[kActSize + 3] = static_cast<char>(kActNoTransparent & 0xFF);
+    bytes[kActBytes] = static_cast<char>(palette.size() >> 8);
+    bytes[kActBytes + 1] = static_cast<char>(palette.size());
+    bytes[kActBytes + 2] = static_cast<char>(kActNoTransparent >> 8);
+    bytes[kActBytes + 3] = static_cast<char>(kActNoTransparent & 0xFF);
     return bytes;
 }
 
@@ -486,4 +487,48 @@ std::string writepalette(PaletteFormat format, const Palette& palette, const std
         break;
     }
     return writebitmap(palette);
+}
+
+std::string palettemessage(const std::string& name, const Outcome<PaletteFile, ReadProblem>& read)
+{
+    const char* file = name.c_str();
+    const PaletteFile& at = read.value;
+    const auto found = static_cast<long long>(at.found);
+    const auto needed = static_cast<long long>(at.needed);
+    switch (read.problem) {
+    case ReadProblem::notgimp:
+        return textf(kNotGimp, file);
+    case ReadProblem::nocolour:
+        return textf(kNoColour, file, at.line, at.linetext.c_str());
+    case ReadProblem::nocount:
+        return textf(kNoCount, file, at.line, at.linetext.c_str());
+    case ReadProblem::fewerlines:
+        return textf(kFewerLines, file, found, needed);
+    case ReadProblem::notpal:
+        return textf(kNotPal, file);
+    case ReadProblem::notriffform:
+        return textf(kNotRiffPalette, file);
+    case ReadProblem::nodatachunk:
+        return textf(kNoDataChunk, file);
+    case ReadProblem::riffversion:
+        return textf(kRiffVersion, file, found);
+    case ReadProblem::riffcutshort:
+        return textf(kRiffCutShort, file, at.line, needed, found);
+    case ReadProblem::actsize:
+        return textf(kActSize, file, found);
+    case ReadProblem::actcount:
+        return textf(kActCount, file, found);
+    case ReadProblem::tplnomagic:
+        return textf(kTplNoMagic, file);
+    case ReadProblem::rawsize:
+        return textf(kRawSize, file, found);
+    case ReadProblem::mw3size:
+        return textf(kMw3Size, file, found);
+    case ReadProblem::savestate:
+        return memorymessage(name, at.memory, found);
+    case ReadProblem::tplformat:
+    case ReadProblem::none:
+        break;
+    }
+    return textf(kTplUnknownFormat, file, static_cast<int>(at.found));
 }

@@ -1,5 +1,5 @@
-// The palette files that lyrebird converts between, told apart by their
-// names' extensions in any letter case:
+// The palette files that lyrebird converts between and kestrel searches for,
+// told apart by their names' extensions in any letter case:
 //   .tpl  Tile Layer Pro: "TPL", a format byte, then RGB triplets (0) or
 //         SNES colour words (2); written as magpie writes it
 //   .gpl  GIMP palette: text, "GIMP Palette", optional "Name:" and
@@ -112,3 +112,6 @@ Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::s
 // The bytes of a file of the format that holds the palette; `name` is the
 // file's name, of which GIMP palettes keep the base. Any writable format.
 std::string writepalette(PaletteFormat format, const Palette& palette, const std::string& name);
+
+// The message of a file `name` that readpalette refused.
+std::string palettemessage(const std::string& name, const Outcome<PaletteFile, ReadProblem>& read);
