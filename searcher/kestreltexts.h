@@ -22,7 +22,8 @@ inline constexpr const char* kHelp[] = {
     "               and 8, 4 or 2 high; colours 0-7 its top row, 8-15 the first row of its\n"
     "               lower half\n"
     "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n"
-    "  palettes.tsv written with COLOURS: the places found, as tab-separated lines\n\n",
+    "  palettes.tsv written with COLOURS: the places found, as tab-separated lines\n"
+    "  palettes.png written with COLOURS: the rows and the words at their places, as a picture\n\n",
     kHelpEnd, nullptr};
 
 // The steps of a run.
@@ -71,7 +72,14 @@ inline constexpr char kNoAddress[] = "no SNES address";
 inline constexpr char kTableHeader[] = "row\tkind\tfirst\tlast\toffset\taddress\tchance\tcommand\n";
 inline constexpr char kTableLine[] = "%zu\t%s\t%d\t%d\t%s\t%s\t%s\t%s\n";
 inline constexpr char kTableName[] = "palettes.tsv";
-inline constexpr char kTableWritten[] = "\nThe rows are in palettes.tsv too, as tab-separated lines.\n";
+inline constexpr char kPictureName[] = "palettes.png";
+inline constexpr char kFilesWritten[] =
+    "\nThe rows are in palettes.tsv too, as tab-separated lines, and in palettes.png as a picture.\n";
+// The picture's labels: a row, a place by the offset that magpie takes, a
+// place whose colour 0 would lie before the start of the rom.
+inline constexpr char kPictureRow[] = "Row %zu";
+inline constexpr char kPicturePlace[] = "x%llX";
+inline constexpr char kPictureBeforeStart[] = "x0-";
 
 // pallog.log: its header (the ROM's name, the maker, the web address), a
 // record a match, or the line that says there is none.
@@ -98,6 +106,7 @@ inline constexpr char kLogUnwritable[] = "pallog.log couldn't be written.";
 inline constexpr char kColoursIsFolder[] = "%s is a folder, not a dump, savestate or palette file.";
 inline constexpr char kColoursTooLarge[] = "%s is too large for a dump, savestate or palette file: it has more than 16 MiB.";
 inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
+inline constexpr char kPictureUnwritable[] = "palettes.png couldn't be written.";
 // -- end of messages --
 
 } // namespace kestrel

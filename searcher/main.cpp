@@ -10,6 +10,7 @@
 #include "platform.h"
 #include "rowsearch.h"
 #include "scan.h"
+#include "scenepicture.h"
 #include "scenereport.h"
 #include "snesaddress.h"
 #include "texts.h"
@@ -145,7 +146,7 @@ std::vector<PaletteWords> readrows(const std::string& name)
 }
 
 // The ROM's bytes at an offset, fewer past its end, for the header's search.
-std::function<std::string(std::int64_t, std::size_t)> filereader(std::FILE* rom)
+RomReader filereader(std::FILE* rom)
 {
     return [rom](std::int64_t offset, std::size_t length) {
         std::string bytes(length, '\0');
@@ -298,7 +299,10 @@ int searchrows(const std::string& romname, const std::string& coloursname)
     if (!replacefile(kTableName, systemlines(reporttable(report)))) {
         stopwitherror(kTableUnwritable);
     }
-    std::fputs(kTableWritten, stdout);
+    if (!replacefile(kPictureName, scenepicture(report, filereader(rom)).png())) {
+        stopwitherror(kPictureUnwritable);
+    }
+    std::fputs(kFilesWritten, stdout);
     std::fclose(rom);
     return finishrun();
 }

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+// The decoder of PNG files, for the report's picture.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -66,6 +73,39 @@ std::string hex(std::size_t value)
     std::snprintf(text, sizeof text, "x%zX", value);
     return text;
 }
+
+// A colour as the picture shows it: its colour word's.
+Rgb shown(const Rgb& colour) { return decode(encode(colour)); }
+
+// The picture of the report, decoded: its lines of 16 cells of 16 pixels, 2
+// apart, below 6 pixels of margin and after a label of 64; 8 pixels more
+// between rows.
+struct ScenePicture {
+    explicit ScenePicture(const Bytes& png)
+    {
+        unsigned char* decoded = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height,
+                                                       nullptr, 3);
+        if (decoded != nullptr) {
+            pixels.assign(decoded, decoded + 3 * width * height);
+            stbi_image_free(decoded);
+        }
+    }
+    Rgb pixel(int x, int y) const
+    {
+        const std::size_t at = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x);
+        return at + 2 < pixels.size() ? Rgb{pixels[at], pixels[at + 1], pixels[at + 2]} : Rgb{1, 2, 3};
+    }
+    // The colour of cell `colour` of line `line`, below `gaps` rows' gaps.
+    Rgb cell(int line, int colour, int gaps) const { return pixel(71 + 18 * colour, 7 + 18 * line + 8 * gaps); }
+    // A dot at its centre.
+    bool marked(int line, int colour, int gaps) const
+    {
+        return pixel(78 + 18 * colour, 14 + 18 * line + 8 * gaps) != cell(line, colour, gaps);
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
 
 class Rows : public ToolTest {
 protected:
@@ -129,7 +169,8 @@ TEST_F(Rows, WholeInPiecesUnusedAndNowhere)
         rowreport(result.output, 5).rfind("Row  5: 3 of its 15 colours in 1 piece\n        colours 3-5 at x9500", 0),
         0u)
         << rowreport(result.output, 5);
-    const std::string tail = "\n\nThe rows are in palettes.tsv too, as tab-separated lines.\n";
+    const std::string tail =
+        "\n\nThe rows are in palettes.tsv too, as tab-separated lines, and in palettes.png as a picture.\n";
     EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
 
     const std::string table = text("palettes.tsv");
@@ -142,7 +183,29 @@ TEST_F(Rows, WholeInPiecesUnusedAndNowhere)
     EXPECT_NE(table.find("\n3\tpiece\t2\t7\tx3000\tmapping unknown\t"), std::string::npos) << table;
     EXPECT_NE(table.find("\tmagpie game.smc x2FFC\n3\tpiece\t9\t15\tx5001\t"), std::string::npos) << table;
     EXPECT_NE(table.find("\n3\tmissing\t1\t1\t\t\t\t\n3\tmissing\t8\t8\t\t\t\t\n"), std::string::npos) << table;
-    EXPECT_EQ(files(), (std::set<std::string>{"game.smc", "cgram.bin", "palettes.tsv"}));
+    EXPECT_EQ(files(), (std::set<std::string>{"game.smc", "cgram.bin", "palettes.tsv", "palettes.png"}));
+
+    // The picture: row 0's line, then its place's, the ROM's words from
+    // x1001 with colours 1-15 marked; row 1 and its place; row 2 alone; row 3
+    // and its two pieces, the cells of colours 1 and 8 unmarked in its line.
+    const ScenePicture picture(read("palettes.png"));
+    ASSERT_EQ(picture.width, 362);
+    EXPECT_EQ(picture.cell(0, 0, 0), shown(kRows[0][0]));
+    EXPECT_FALSE(picture.marked(0, 0, 0));
+    EXPECT_EQ(picture.cell(1, 9, 0), shown(kRows[0][9]));
+    EXPECT_TRUE(picture.marked(1, 9, 0));
+    EXPECT_EQ(picture.cell(3, 0, 1), decode(ColourWord::frombytes(rom[0x7FFE], rom[0x7FFF])));
+    EXPECT_FALSE(picture.marked(3, 0, 1));
+    EXPECT_EQ(picture.cell(3, 15, 1), shown(kRows[1][15]));
+    EXPECT_EQ(picture.cell(4, 3, 2), shown(kRows[2][3]));
+    EXPECT_EQ(picture.cell(5, 2, 3), shown(kRows[3][2]));
+    EXPECT_TRUE(picture.marked(5, 2, 3));
+    EXPECT_FALSE(picture.marked(5, 1, 3));
+    EXPECT_FALSE(picture.marked(5, 8, 3));
+    EXPECT_TRUE(picture.marked(6, 7, 3));
+    EXPECT_FALSE(picture.marked(6, 8, 3));
+    EXPECT_TRUE(picture.marked(7, 9, 3));
+    EXPECT_EQ(picture.cell(7, 9, 3), shown(kRows[3][9]));
 }
 
 TEST_F(Rows, ThreeCommonColoursAreNoEvidence)
@@ -319,6 +382,16 @@ TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
     const std::string tail = "ERROR. palettes.tsv couldn't be written." + kTerminate + kPauseText;
     EXPECT_EQ(table.output.substr(table.output.size() - tail.size()), tail);
     EXPECT_EQ(table.status, 1);
+    EXPECT_FALSE(exists("palettes.png"));
+
+    // Nor the picture: the table is whole, the error follows.
+    removetree(path("palettes.tsv"));
+    makedirectory("palettes.png");
+    const RunResult picture = kestrel({"game.smc", "cgram.bin"});
+    const std::string end = "ERROR. palettes.png couldn't be written." + kTerminate + kPauseText;
+    EXPECT_EQ(picture.output.substr(picture.output.size() - end.size()), end);
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_EQ(text("palettes.tsv").rfind("row\tkind\t", 0), 0u);
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+#include "picture.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+// The writer of PNG files and the font: from headers that carry their code.
+// The files are written by the tools' own file layer, never by the writer.
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_easy_font.h>
+#include <stb_image_write.h>
+
+namespace {
+
+constexpr int kChannels = 3;
+
+// The font's quads: four vertices of x, y and z as floats and a colour of
+// four bytes each.
+struct FontVertex {
+    float x;
+    float y;
+    float z;
+    unsigned char colour[4];
+};
+constexpr std::size_t kQuadVertices = 4;
+// No character of the font takes more quads.
+constexpr std::size_t kMostQuadsPerCharacter = 11;
+
+void appendbytes(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+} // namespace
+
+Picture::Picture(int width, int height, Rgb background)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height * kChannels)
+{
+    fill(0, 0, width, height, background);
+}
+
+Rgb Picture::pixel(int x, int y) const
+{
+    const std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * kChannels;
+    return {pixels_[at], pixels_[at + 1], pixels_[at + 2]};
+}
+
+void Picture::fill(int x, int y, int width, int height, Rgb colour)
+{
+    const int left = std::max(x, 0);
+    const int right = std::min(x + width, width_);
+    for (int row = std::max(y, 0); row < std::min(y + height, height_); ++row) {
+        for (int column = left; column < right; ++column) {
+            const std::size_t at = (static_cast<std::size_t>(row) * width_ + column) * kChannels;
+            pixels_[at] = colour.red;
+            pixels_[at + 1] = colour.green;
+            pixels_[at + 2] = colour.blue;
+        }
+    }
+}
+
+void Picture::write(int x, int y, const std::string& text, Rgb colour)
+{
+    std::vector<char> line(text.begin(), text.end());
+    line.push_back('\0');
+    std::vector<FontVertex> vertices(text.size() * kMostQuadsPerCharacter * kQuadVertices);
+    const int quads = stb_easy_font_print(static_cast<float>(x), static_cast<float>(y), line.data(), nullptr,
+                                          vertices.data(), static_cast<int>(vertices.size() * sizeof(FontVertex)));
+    // Each quad is a rectangle: its first vertex the top left, its third the
+    // bottom right.
+    for (int q = 0; q < quads; ++q) {
+        const FontVertex& topleft = vertices[static_cast<std::size_t>(q) * kQuadVertices];
+        const FontVertex& bottomright = vertices[static_cast<std::size_t>(q) * kQuadVertices + 2];
+        const int left = static_cast<int>(topleft.x);
+        const int top = static_cast<int>(topleft.y);
+        fill(left, top, static_cast<int>(bottomright.x) - left, static_cast<int>(bottomright.y) - top, colour);
+    }
+}
+
+std::string Picture::png() const
+{
+    std::string bytes;
+    stbi_write_png_to_func(appendbytes, &bytes, width_, height_, kChannels, pixels_.data(), width_ * kChannels);
+    return bytes;
+}

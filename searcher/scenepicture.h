@@ -1,0 +1,21 @@
+// kestrel's report of the rows of a colour memory as a picture: for each row
+// a line of its 16 colours, and beneath it a line for each place where it
+// was found (the first kPlacesDrawn of a row): the 16 words that magpie takes
+// out there. A dot marks the cells of the row's line that some place holds,
+// and in a place's line the cells that hold the row's colours.
+#pragma once
+
+#include "picture.h"
+#include "scenereport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+inline constexpr std::size_t kPlacesDrawn = 8;
+
+// The ROM's bytes at an offset, fewer past its end.
+using RomReader = std::function<std::string(std::int64_t, std::size_t)>;
+
+Picture scenepicture(const SceneReport& report, const RomReader& read);
