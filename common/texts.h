@@ -126,7 +126,10 @@ inline constexpr char kTplNote[] =
     "ndert bleibt. Aktualisierungen und die neueste Version gibt es unter %s.";
 
 // A printf format filled in, as a string.
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+// MinGW's C++ library formats with its own C99 printf, not with Windows'.
+__attribute__((format(gnu_printf, 1, 2)))
+#elif defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
 std::string
