@@ -2,13 +2,47 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+
+#include <zlib.h>
+
+namespace {
+
+// The writer's own compressor takes many times as long as zlib's: its
+// compressed data, in memory that the writer frees, from zlib, which looks
+// for runs only (the lines, each the difference from the one above, are
+// mostly zero). Null when zlib fails.
+unsigned char* zlibcompress(unsigned char* data, int length, int* compressedlength, int /*level*/)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, MAX_MEM_LEVEL, Z_RLE) != Z_OK) {
+        return nullptr;
+    }
+    const uLong room = deflateBound(&stream, static_cast<uLong>(length));
+    auto* compressed = static_cast<unsigned char*>(std::malloc(room));
+    stream.next_in = data;
+    stream.avail_in = static_cast<uInt>(length);
+    stream.next_out = compressed;
+    stream.avail_out = static_cast<uInt>(room);
+    const bool done = compressed != nullptr && deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    *compressedlength = static_cast<int>(stream.total_out);
+    deflateEnd(&stream);
+    if (!done) {
+        std::free(compressed);
+        return nullptr;
+    }
+    return compressed;
+}
+
+} // namespace
 
 // The writer of PNG files and the font: from headers that carry their code.
 // The files are written by the tools' own file layer, never by the writer.
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_ZLIB_COMPRESS zlibcompress
 #include <stb_easy_font.h>
 #include <stb_image_write.h>
 
@@ -81,6 +115,11 @@ void Picture::write(int x, int y, const std::string& text, Rgb colour)
 
 std::string Picture::png() const
 {
+    // Each line of pixels as its difference from the line above ("up"): the
+    // pictures are of cells many lines high, whose lines are alike. Trying
+    // every filter on every line, as the writer would, takes far longer.
+    constexpr int kFilterUp = 2;
+    stbi_write_force_png_filter = kFilterUp;
     std::string bytes;
     stbi_write_png_to_func(appendbytes, &bytes, width_, height_, kChannels, pixels_.data(), width_ * kChannels);
     return bytes;

@@ -104,7 +104,8 @@ inline constexpr char kRomMissing[] = "The rom you wanted to search the palette 
 inline constexpr char kRomTooLarge[] = "The rom is too large: only roms smaller than 2 GiB can be searched.";
 inline constexpr char kLogUnwritable[] = "pallog.log couldn't be written.";
 inline constexpr char kColoursIsFolder[] = "%s is a folder, not a dump, savestate or palette file.";
-inline constexpr char kColoursTooLarge[] = "%s is too large for a dump, savestate or palette file: it has more than 16 MiB.";
+inline constexpr char kColoursTooLarge[] =
+    "%s is too large for a dump, savestate or palette file: it has more than 16 MiB.";
 inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
 inline constexpr char kPictureUnwritable[] = "palettes.png couldn't be written.";
 // -- end of messages --

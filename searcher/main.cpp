@@ -110,8 +110,8 @@ constexpr PaletteFormat kPaletteColours[] = {PaletteFormat::gpl, PaletteFormat::
 bool ispalettefile(const std::string& name)
 {
     const Outcome<PaletteFormat> format = formatofname(name);
-    return format.ok() && std::find(std::begin(kPaletteColours), std::end(kPaletteColours), format.value) !=
-                              std::end(kPaletteColours);
+    return format.ok() &&
+           std::find(std::begin(kPaletteColours), std::end(kPaletteColours), format.value) != std::end(kPaletteColours);
 }
 
 bool iscolours(const std::string& name) { return memoryfileofname(name).ok() || ispalettefile(name); }
@@ -125,8 +125,7 @@ std::vector<PaletteWords> readrows(const std::string& name)
         stopwitherror(filemessage(name, file.problem, kColoursIsFolder, kColoursTooLarge));
     }
     if (!ispalettefile(name)) {
-        const Outcome<ColourMemory, MemoryProblem> memory =
-            readcolourmemory(memoryfileofname(name).value, file.value);
+        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(memoryfileofname(name).value, file.value);
         if (!memory.ok()) {
             stopwitherror(memorymessage(name, memory.problem, memory.value.number));
         }
@@ -289,7 +288,9 @@ int searchrows(const std::string& romname, const std::string& coloursname)
                 report.map.copier != 0 ? kCopierHeader : "");
     std::printf(kSearchingRows, romname.c_str());
     const auto romsize = static_cast<std::int32_t>(size.value);
-    const Outcome<std::vector<Piece>, ScanProblem> pieces = findpieces(rom, romsize, report.rows, scanblock(romsize));
+    const RomOpener reopen = [&romname] { return openfile(romname.c_str(), "rb"); };
+    const Outcome<std::vector<Piece>, ScanProblem> pieces =
+        findpieces(rom, romsize, report.rows, reopen, searchways(romsize));
     if (!pieces.ok()) {
         stopwitherror(kRomUnreadable);
     }

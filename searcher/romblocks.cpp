@@ -27,9 +27,10 @@ bool lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(co
     return seekto(rom, 0);
 }
 
-RomBlocks::RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind)
+RomBlocks::RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind, std::int32_t start, std::int64_t limit)
     : rom_(rom), block_(block), behind_(std::min(behind, kLargestBehind)),
-      storage_(new std::uint8_t[kAlign + kLargestBehind + kAlign + block + kWindow + kAlign])
+      storage_(new std::uint8_t[kAlign + kLargestBehind + kAlign + block + kWindow + kAlign]), limit_(limit),
+      base_(start)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(storage_.get()) + kAlign + kLargestBehind + kAlign;
     readat_ = storage_.get() + kAlign + kLargestBehind + kAlign + (kAlign - address % kAlign) % kAlign;
@@ -45,7 +46,10 @@ bool RomBlocks::advance(std::int32_t p)
     base_ = from;
     filled_ = kept;
     while (filled_ < kept + block_ && !atend_) {
-        const std::size_t got = std::fread(data_ + filled_, 1, kept + block_ - filled_, rom_);
+        const std::int64_t left = limit_ - (std::int64_t{base_} + static_cast<std::int64_t>(filled_));
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(
+            static_cast<std::int64_t>(kept + block_ - filled_), std::max<std::int64_t>(left, 0)));
+        const std::size_t got = wanted == 0 ? 0 : std::fread(data_ + filled_, 1, wanted, rom_);
         filled_ += got;
         if (got == 0) {
             if (std::ferror(rom_) != 0) {

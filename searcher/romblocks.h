@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 
 // Hands look(bytes, length) 16 slices of 4 KiB (or the whole ROM, where it
@@ -27,7 +28,10 @@ public:
     // The most bytes a scan may look back.
     static constexpr std::size_t kLargestBehind = 64;
 
-    RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind = 0);
+    // The stream stands at offset `start`; bytes from `limit` on are not
+    // read, but taken for the end of the ROM.
+    RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind = 0, std::int32_t start = 0,
+              std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
     // Keeps the bytes from offset p (and `behind` bytes before it, where the
     // ROM has them) on and reads up to a block more. False when a read fails
@@ -54,7 +58,8 @@ private:
     std::unique_ptr<std::uint8_t[]> storage_;
     std::uint8_t* readat_;
     std::uint8_t* data_;
-    std::int32_t base_ = 0;
+    std::int64_t limit_;
+    std::int32_t base_;
     std::size_t filled_ = 0;
     bool atend_ = false;
 };

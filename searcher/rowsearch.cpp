@@ -1,12 +1,27 @@
 #include "rowsearch.h"
 
+#include "platform.h"
 #include "romblocks.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <set>
+#include <thread>
 #include <tuple>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+// The AVX-512 path, for GCC and Clang on x86-64. Not on Windows, whose GCC
+// does not align the stack for the spills of vector registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define TINT_AVX512 1
+#else
+#define TINT_AVX512 0
+#endif
 
 namespace {
 
@@ -16,6 +31,35 @@ constexpr std::size_t kBehind = 2 * (kColours - 2);
 
 std::uint16_t wordat(const std::uint8_t* at) { return static_cast<std::uint16_t>((at[0] | at[1] << 8) & kColourBits); }
 
+// A set of colour words as a bit in one of 8 tables of 128 bytes, each word
+// by 13 of its 15 bits: 3 choose its table, 7 its byte and 3 its bit, each
+// read from the low byte or the high byte (bit 15 cleared) of the word.
+struct Sieve {
+    struct Bits {
+        bool fromhigh; // of the high byte, else of the low
+        int shift;     // the lowest
+    };
+    Bits table;
+    Bits byte;
+    Bits bit;
+    std::array<std::array<std::uint8_t, 128>, 8> tables{};
+
+    static constexpr unsigned part(std::uint16_t word, Bits bits, unsigned mask)
+    {
+        return (bits.fromhigh ? word >> 8 : word & 0xFFU) >> bits.shift & mask;
+    }
+    void add(std::uint16_t word)
+    {
+        tables[part(word, table, 7)][part(word, byte, 0x7F)] |= static_cast<std::uint8_t>(1U << part(word, bit, 7));
+    }
+};
+
+// The two sieves: one by the high byte's bits 0-2, the low byte's 0-6 and the
+// high byte's 3-5; the other by the low byte's bits 5-7, the high byte's 0-6
+// and the low byte's 0-2. A word that both let through is tested itself.
+constexpr Sieve kLowSieve{{true, 0}, {false, 0}, {true, 3}, {}};
+constexpr Sieve kHighSieve{{false, 5}, {true, 0}, {false, 0}, {}};
+
 // The colour words of the used rows: for each word without bit 15, where it
 // stands (row and colour) and how often the ROM holds it.
 struct Colours {
@@ -24,6 +68,7 @@ struct Colours {
         int colour;
     };
     struct Word {
+        std::uint16_t word = 0;
         std::uint32_t count = 0;
         bool anchor = false; // rare enough in the sample to start a search from
         std::vector<Place> places;
@@ -34,14 +79,25 @@ struct Colours {
     // A bit for each word that a row holds: the first look, small enough to
     // stay in the processor's first cache.
     std::array<std::uint64_t, kWords / 64> held{};
+    // The words, no anchors, that the ROM's slices hold most often (the fill
+    // of 0x00 and 0xFF that ROMs are full of): the AVX-512 path counts them
+    // 64 offsets at a time.
+    std::vector<std::uint16_t> fill;
+    // Of every other word that a row holds, a bit in each of two sieves: the
+    // first look of the AVX-512 path, which lets each such word through and
+    // few others.
+    std::array<Sieve, 2> sieves{};
 
     bool holds(std::uint16_t word) const { return (held[word >> 6] >> (word & 63) & 1) != 0; }
     Word& find(std::uint16_t word) { return words[index[word] - 1U]; }
 };
 
+constexpr std::size_t kFillWords = 4;
+
 Colours palettecolours(const std::vector<PaletteWords>& rows)
 {
     Colours colours;
+    colours.sieves = {kLowSieve, kHighSieve};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (unusedrow(rows[r])) {
             continue;
@@ -49,7 +105,7 @@ Colours palettecolours(const std::vector<PaletteWords>& rows)
         for (int i = 1; i < int{kColours}; ++i) {
             const std::uint16_t word = rows[r][static_cast<std::size_t>(i)].colour().value;
             if (colours.index[word] == 0) {
-                colours.words.emplace_back();
+                colours.words.push_back({word, 0, false, {}});
                 colours.index[word] = static_cast<std::uint16_t>(colours.words.size());
                 colours.held[word >> 6] |= std::uint64_t{1} << (word & 63);
             }
@@ -76,8 +132,22 @@ bool chooseanchors(std::FILE* rom, std::int32_t size, Colours& colours)
         positions += length - 1;
     });
     const double common = std::cbrt(kLargestChance / std::max(1.0, double(size)));
+    // The fill: the most often seen of the words that are no anchors.
+    std::vector<std::size_t> order(colours.words.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&seen](std::size_t a, std::size_t b) { return seen[a] > seen[b]; });
     for (std::size_t w = 0; w < colours.words.size(); ++w) {
         colours.words[w].anchor = positions == 0 || double(seen[w]) / double(positions) < common;
+    }
+    for (const std::size_t w : order) {
+        const std::uint16_t word = colours.words[w].word;
+        if (!colours.words[w].anchor && colours.fill.size() < kFillWords) {
+            colours.fill.push_back(word);
+        } else {
+            for (Sieve& sieve : colours.sieves) {
+                sieve.add(word);
+            }
+        }
     }
     return read;
 }
@@ -91,6 +161,128 @@ const std::uint8_t* nextheld(const std::uint8_t* at, const std::uint8_t* stop, c
         ++at;
     }
     return at;
+}
+
+template <typename Visit>
+void plainlook(const std::uint8_t* at, const std::uint8_t* stop, const Colours& colours, Visit& visit)
+{
+    for (at = nextheld(at, stop, colours); at < stop; at = nextheld(at + 1, stop, colours)) {
+        visit(at);
+    }
+}
+
+#if TINT_AVX512
+constexpr std::ptrdiff_t kStep = 64;
+constexpr std::size_t kTables = 8;
+#define TINT_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// A sieve's tables in vector registers, each of two halves.
+struct SieveVectors {
+    __m512i tables[kTables][2];
+};
+
+TINT_AVX512_TARGET SieveVectors sievevectors(const Sieve& sieve)
+{
+    SieveVectors vectors;
+    for (std::size_t t = 0; t < kTables; ++t) {
+        vectors.tables[t][0] = _mm512_loadu_si512(sieve.tables[t].data());
+        vectors.tables[t][1] = _mm512_loadu_si512(sieve.tables[t].data() + kStep);
+    }
+    return vectors;
+}
+
+// Of 64 words, those that the sieve lets through: `byte` the bytes whose low
+// 7 bits index a table, `table` those whose bits 0-2 choose it and `bit`
+// those whose bits 0-2 (higher ones cleared) choose the bit.
+TINT_AVX512_TARGET __mmask64 sift(const SieveVectors& sieve, __m512i byte, __m512i table, __m512i bit)
+{
+    __m512i pairs[kTables / 2];
+    const __mmask64 odd = _mm512_test_epi8_mask(table, _mm512_set1_epi8(1));
+    for (std::size_t t = 0; t < kTables; t += 2) {
+        pairs[t / 2] =
+            _mm512_mask_blend_epi8(odd, _mm512_permutex2var_epi8(sieve.tables[t][0], byte, sieve.tables[t][1]),
+                                   _mm512_permutex2var_epi8(sieve.tables[t + 1][0], byte, sieve.tables[t + 1][1]));
+    }
+    const __mmask64 second = _mm512_test_epi8_mask(table, _mm512_set1_epi8(2));
+    const __m512i front = _mm512_mask_blend_epi8(second, pairs[0], pairs[1]);
+    const __m512i back = _mm512_mask_blend_epi8(second, pairs[2], pairs[3]);
+    const __m512i bytes = _mm512_mask_blend_epi8(_mm512_test_epi8_mask(table, _mm512_set1_epi8(4)), front, back);
+    // Bytes 0-7 of each 16 hold 1 << their place: the shuffle's table.
+    constexpr long long kBitOfPlace = 0x8040201008040201;
+    const __m512i bits = _mm512_set_epi64(0, kBitOfPlace, 0, kBitOfPlace, 0, kBitOfPlace, 0, kBitOfPlace);
+    return _mm512_test_epi8_mask(bytes, _mm512_shuffle_epi8(bits, bit));
+}
+
+// 64 offsets a step, from `at` while a whole step lies before `stop` and
+// `places` has room for it: the low and high bytes of their words in two
+// vectors, the fill words compared and counted, the offsets of the others
+// that both sieves let through put into `places`. `at` is left at the first
+// offset not looked at; returns the number of places put.
+TINT_AVX512_TARGET std::size_t avx512sift(const std::uint8_t*& at, const std::uint8_t* stop, Colours& colours,
+                                          const std::uint8_t** places, std::size_t room)
+{
+    const SieveVectors low = sievevectors(colours.sieves[0]);
+    const SieveVectors high = sievevectors(colours.sieves[1]);
+    const __m512i colourbits = _mm512_set1_epi8(0x7F);
+    const __m512i threebits = _mm512_set1_epi8(7);
+    __m512i filllows[kFillWords];
+    __m512i fillhighs[kFillWords];
+    std::uint32_t* fillcounts[kFillWords];
+    const std::size_t fills = colours.fill.size();
+    for (std::size_t k = 0; k < fills; ++k) {
+        filllows[k] = _mm512_set1_epi8(static_cast<char>(colours.fill[k] & 0xFF));
+        fillhighs[k] = _mm512_set1_epi8(static_cast<char>(colours.fill[k] >> 8));
+        fillcounts[k] = &colours.find(colours.fill[k]).count;
+    }
+    std::size_t found = 0;
+    for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
+        const __m512i lows = _mm512_loadu_si512(at);
+        const __m512i highs = _mm512_and_si512(_mm512_loadu_si512(at + 1), colourbits);
+        // Shifts of 16-bit lanes move bits of the next byte in above the
+        // three that count, and those are masked or ignored.
+        std::uint64_t hits = sift(low, lows, highs, _mm512_and_si512(_mm512_srli_epi16(highs, 3), threebits)) &
+                             sift(high, highs, _mm512_srli_epi16(lows, 5), _mm512_and_si512(lows, threebits));
+        for (std::size_t k = 0; k < fills; ++k) {
+            const std::uint64_t fill =
+                _mm512_cmpeq_epi8_mask(lows, filllows[k]) & _mm512_cmpeq_epi8_mask(highs, fillhighs[k]);
+            *fillcounts[k] += static_cast<std::uint32_t>(__builtin_popcountll(fill));
+            hits &= ~fill;
+        }
+        for (; hits != 0; hits &= hits - 1) {
+            places[found++] = at + __builtin_ctzll(hits);
+        }
+    }
+    return found;
+}
+
+bool hasavx512()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+}
+#endif
+
+// Visits each offset from `at` on, before `stop`, whose word a row holds,
+// but for those of the fill words that the path counts itself.
+template <typename Visit>
+void lookthrough(LookPath path, const std::uint8_t* at, const std::uint8_t* stop, Colours& colours, Visit& visit)
+{
+#if TINT_AVX512
+    if (path == LookPath::avx512) {
+        constexpr std::size_t kPlaces = 4096;
+        std::array<const std::uint8_t*, kPlaces> places;
+        while (stop - at >= kStep) {
+            const std::size_t found = avx512sift(at, stop, colours, places.data(), kPlaces);
+            for (std::size_t k = 0; k < found; ++k) {
+                if (colours.holds(wordat(places[k]))) {
+                    visit(places[k]);
+                }
+            }
+        }
+    }
+#endif
+    static_cast<void>(path);
+    plainlook(at, stop, colours, visit);
 }
 
 // The longest run of the row's colours around colour `place.colour` at
@@ -123,6 +315,64 @@ double chance(const Colours& colours, const PaletteWords& row, int first, int la
     return figure;
 }
 
+// What the search of one part of the ROM found: how often each word of the
+// rows stands there, and the runs of 3 colours or more around its anchors.
+struct PartFinding {
+    std::vector<std::uint32_t> counts;
+    std::vector<Piece> pieces;
+    bool read = true;
+};
+
+// The offsets from `from` to before `to` of the ROM, from a stream of its own.
+PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows, Colours colours,
+                       std::int32_t from, std::int32_t to, const SearchWays& ways)
+{
+    PartFinding part;
+    // The runs around this part's words, as far as they reach: back to the
+    // first of 15 colours before them, on to the last.
+    const std::int32_t start = std::max(from - static_cast<std::int32_t>(kBehind), 0);
+    if (!seekto(rom, start)) {
+        part.read = false;
+        return part;
+    }
+    RomBlocks bytes(rom, std::min(ways.block, static_cast<std::size_t>(size) + 1), kBehind, start,
+                    std::int64_t{to} + std::int64_t{kPaletteBytes});
+    std::set<std::tuple<std::size_t, std::int64_t, int>> found;
+    const auto visit = [&](const std::uint8_t* at) {
+        Colours::Word& word = colours.find(wordat(at));
+        ++word.count;
+        const std::int32_t offset = bytes.offset(at);
+        // A piece of 3 colours or more holds a word of a row beside this one:
+        // a first test of the two words, which may let an offset through
+        // where the run then ends (past the ROM's end the bytes read 0xFF).
+        if (!word.anchor ||
+            !(colours.holds(wordat(at + 2)) || (offset - 2 >= bytes.first() && colours.holds(wordat(at - 2))))) {
+            return;
+        }
+        for (const Colours::Place& place : word.places) {
+            const Piece piece = runat(bytes, size, rows[place.row], place, offset);
+            if (piece.last - piece.first + 1 >= kShortestPiece &&
+                found.insert({place.row, piece.offset - 2 * piece.first, piece.first}).second) {
+                part.pieces.push_back(piece);
+            }
+        }
+    };
+    std::int32_t p = from;
+    while (p < to) {
+        if (!bytes.advance(p)) {
+            part.read = false;
+            return part;
+        }
+        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(to, bytes.endofwholewindows()));
+        lookthrough(ways.path, bytes.at(p), bytes.at(end), colours, visit);
+        p = end;
+    }
+    for (const Colours::Word& word : colours.words) {
+        part.counts.push_back(word.count);
+    }
+    return part;
+}
+
 } // namespace
 
 bool unusedrow(const PaletteWords& row)
@@ -134,48 +384,85 @@ bool unusedrow(const PaletteWords& row)
     return distinct.size() < kShortestPiece;
 }
 
+std::vector<LookPath> lookpaths()
+{
+    std::vector<LookPath> paths{LookPath::plain};
+#if TINT_AVX512
+    if (hasavx512()) {
+        paths.push_back(LookPath::avx512);
+    }
+#endif
+    return paths;
+}
+
+SearchWays searchways(std::int32_t size)
+{
+    constexpr std::int32_t kSmallestPart = std::int32_t{4} << 20;
+    constexpr std::size_t kMostParts = 4;
+    const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t parts =
+        std::clamp<std::size_t>(static_cast<std::size_t>(size / kSmallestPart), 1, std::min(threads, kMostParts));
+    return {scanblock(static_cast<std::int32_t>(size / static_cast<std::int32_t>(parts))), parts, lookpaths().back()};
+}
+
 Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t size,
-                                                    const std::vector<PaletteWords>& rows, std::size_t block)
+                                                    const std::vector<PaletteWords>& rows, const RomOpener& reopen,
+                                                    const SearchWays& ways)
 {
     Colours colours = palettecolours(rows);
     if (!chooseanchors(rom, size, colours)) {
         return {ScanProblem::unreadable, {}};
     }
-    // The runs found, as (row, where its colour 0 would stand, first colour):
-    // a run is found from each of its anchors.
+    // The offsets 0 to size - 2 in parts, a stream for each.
+    std::vector<std::FILE*> streams{rom};
+    while (streams.size() < ways.parts && reopen) {
+        std::FILE* const stream = reopen();
+        if (stream == nullptr) {
+            break;
+        }
+        streams.push_back(stream);
+    }
+    const std::int64_t offsets = std::max(size - 1, 0);
+    const auto partstart = [&](std::size_t k) {
+        return static_cast<std::int32_t>(offsets * static_cast<std::int64_t>(k) /
+                                         static_cast<std::int64_t>(streams.size()));
+    };
+    std::vector<PartFinding> parts(streams.size());
+    const auto search = [&](std::size_t k) {
+        parts[k] = searchpart(streams[k], size, rows, colours, partstart(k), partstart(k + 1), ways);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < streams.size(); ++k) {
+        threads.emplace_back(search, k);
+    }
+    search(0);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t k = 1; k < streams.size(); ++k) {
+        std::fclose(streams[k]);
+    }
+
+    // A run is found from each of its anchors, in the part of each.
     std::set<std::tuple<std::size_t, std::int64_t, int>> found;
-    std::vector<Piece> pieces;
-    RomBlocks bytes(rom, std::min(block, static_cast<std::size_t>(size) + 1), kBehind);
-    std::int32_t p = 0;
-    while (p + 1 < size) {
-        if (!bytes.advance(p)) {
+    std::vector<Piece> evidence;
+    for (const PartFinding& part : parts) {
+        if (!part.read) {
             return {ScanProblem::unreadable, {}};
         }
-        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size - 1, bytes.endofwholewindows()));
-        const std::uint8_t* const stop = bytes.at(end);
-        for (const std::uint8_t* at = nextheld(bytes.at(p), stop, colours); at < stop;
-             at = nextheld(at + 1, stop, colours)) {
-            Colours::Word& word = colours.find(wordat(at));
-            ++word.count;
-            if (!word.anchor) {
+        for (std::size_t w = 0; w < colours.words.size(); ++w) {
+            colours.words[w].count += part.counts[w];
+        }
+    }
+    for (const PartFinding& part : parts) {
+        for (Piece piece : part.pieces) {
+            if (!found.insert({piece.row, piece.offset - 2 * piece.first, piece.first}).second) {
                 continue;
             }
-            const std::int32_t offset = bytes.offset(at);
-            for (const Colours::Place& place : word.places) {
-                const Piece piece = runat(bytes, size, rows[place.row], place, offset);
-                if (piece.last - piece.first + 1 >= kShortestPiece &&
-                    found.insert({place.row, piece.offset - 2 * piece.first, piece.first}).second) {
-                    pieces.push_back(piece);
-                }
+            piece.chance = chance(colours, rows[piece.row], piece.first, piece.last, size);
+            if (piece.chance < kLargestChance) {
+                evidence.push_back(piece);
             }
-        }
-        p = end;
-    }
-    std::vector<Piece> evidence;
-    for (Piece& piece : pieces) {
-        piece.chance = chance(colours, rows[piece.row], piece.first, piece.last, size);
-        if (piece.chance < kLargestChance) {
-            evidence.push_back(piece);
         }
     }
     std::sort(evidence.begin(), evidence.end(),

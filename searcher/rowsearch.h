@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 // The fewest colours of a piece, and the chance figure below which a piece
@@ -31,11 +32,42 @@ struct Piece {
 // A row holds fewer than 3 distinct colours among 1-15: nothing to search.
 bool unusedrow(const PaletteWords& row);
 
+// The ways the search takes its first look at each offset, for a word that
+// some row holds, with the same results on each: a plain loop; 64 offsets a
+// step with AVX-512 (its byte permutes, VBMI), where the processor has them
+// (not in the Windows build).
+enum class LookPath {
+    plain,
+    avx512,
+};
+
+// The paths that this build has on this processor, plain first, the fastest
+// last.
+std::vector<LookPath> lookpaths();
+
+// How the ROM is searched: read in blocks of `block` bytes, in `parts` parts
+// at once, each read through a stream of its own, with the first look of
+// `path`. The fastest unless a test asks for another: searchways().
+struct SearchWays {
+    std::size_t block = kSmallestBlock;
+    std::size_t parts = 1;
+    LookPath path = LookPath::plain;
+};
+
+// For a ROM of `size` bytes: a part of at least 4 MiB for each of up to 4 of
+// the processor's threads, blocks of scanblock() of a part, the fastest path.
+SearchWays searchways(std::int32_t size);
+
+// Opens another stream of the ROM at its start; null where it cannot.
+using RomOpener = std::function<std::FILE*()>;
+
 // Every piece of every used row in the ROM, a regular file of `size` bytes
-// open at its start, whose chance figure is below kLargestChance; each a run
-// that cannot be longer, in order of offset. Read in blocks of `block` bytes.
+// open at its start as `rom`, whose chance figure is below kLargestChance;
+// each a run that cannot be longer, in order of offset. Parts after the
+// first are read through streams from `reopen`; as many as it opens.
 Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t size,
-                                                    const std::vector<PaletteWords>& rows, std::size_t block);
+                                                    const std::vector<PaletteWords>& rows, const RomOpener& reopen,
+                                                    const SearchWays& ways);
 
 // The few pieces of one row that together hold the most of its colours: the
 // longest first (on a tie the surer, then the earlier), then each that adds

@@ -1,13 +1,17 @@
 // Writes a ROM image for the benchmark and the palette.bmp to search it for,
 // and prints the palette's low byte that is rarest in the whole ROM, the one
 // that the floor loop searches for.
-//   makebenchrom KIND MEBIBYTES ROMFILE BMPFILE
+//   makebenchrom KIND MEBIBYTES ROMFILE BMPFILE [DUMPFILE]
 // random:  random bytes, searched for a random palette.
 // romlike: long runs of 0x00 and 0xFF between random stretches, searched for
 //          a palette whose colours 1 and 2 are black, as many real ones are.
 // romlike-ff, romlike-00: the same, led by a run of 1 MiB of 0xFF or 0x00.
 //          In all of these the palette is planted five times, at odd offsets
 //          too and near the end.
+// With DUMPFILE (not for zeros and ones), also a CGRAM dump of 16 rows: row
+// 0 the palette, rows 1-7 planted whole, rows 8-15 as pieces of colours 1-5,
+// 6-10 and 11-15 at three places; each place is printed after the key, as
+// the columns row, kind, first, last and offset of kestrel's palettes.tsv.
 // zeros:   zero bytes only, searched for an all-black palette, and
 // ones:    0xFF bytes only, searched for an all-white one: a match at every
 //          offset, as in a ROM's padding.
@@ -20,13 +24,25 @@
 #include <random>
 #include <string>
 
+namespace {
+
+std::string hexdigits(std::size_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%zX", value);
+    return text;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const std::string kind = argc == 5 ? argv[1] : "";
+    const std::string kind = argc == 5 || argc == 6 ? argv[1] : "";
     const bool romlike = kind.rfind("romlike", 0) == 0;
-    if (kind != "random" && kind != "romlike" && kind != "romlike-ff" && kind != "romlike-00" && kind != "zeros" &&
-        kind != "ones") {
-        std::fputs("usage: makebenchrom random|romlike|romlike-ff|romlike-00|zeros|ones MEBIBYTES ROMFILE BMPFILE\n",
+    const bool filled = kind == "zeros" || kind == "ones";
+    if ((kind != "random" && !romlike && !filled) || (filled && argc == 6)) {
+        std::fputs("usage: makebenchrom random|romlike|romlike-ff|romlike-00|zeros|ones MEBIBYTES ROMFILE BMPFILE "
+                   "[DUMPFILE]\n",
                    stderr);
         return 2;
     }
@@ -34,7 +50,7 @@ int main(int argc, char** argv)
     std::mt19937 random(7);
     Bytes rom(size);
     Palette palette = randompalette(11);
-    if (kind == "zeros" || kind == "ones") {
+    if (filled) {
         const std::uint8_t fill = kind == "zeros" ? 0x00 : 0xFF;
         const std::uint8_t channel = kind == "zeros" ? 0 : 248;
         std::fill(rom.begin(), rom.end(), fill);
@@ -61,6 +77,37 @@ int main(int argc, char** argv)
             std::copy(words.begin(), words.end(), rom.begin() + static_cast<std::ptrdiff_t>(offset));
         }
     }
+    std::string places;
+    if (argc == 6) {
+        Bytes dump = snesbytes(palette);
+        const auto plant = [&rom, &places](const Bytes& words, std::size_t row, const char* kind, std::size_t first,
+                                           std::size_t last, std::size_t offset) {
+            std::copy(words.begin() + static_cast<std::ptrdiff_t>(2 * first),
+                      words.begin() + static_cast<std::ptrdiff_t>(2 * last + 2),
+                      rom.begin() + static_cast<std::ptrdiff_t>(offset));
+            const std::size_t shown = first == 1 && last == kColours - 1 ? offset - 2 : offset;
+            places += std::to_string(row) + "\t" + kind + "\t" + std::to_string(first == 1 && last == 15 ? 0 : first) +
+                      "\t" + std::to_string(last) + "\tx" + hexdigits(shown) + "\n";
+        };
+        for (std::size_t row = 1; row < 16; ++row) {
+            Palette colours = randompalette(static_cast<std::uint32_t>(100 + row));
+            if (romlike) {
+                colours[1] = Rgb{0, 0, 0};
+            }
+            const Bytes words = snesbytes(colours);
+            dump.insert(dump.end(), words.begin(), words.end());
+            // Away from the palette's own places; odd rows at odd offsets.
+            const std::size_t offset = size / 17 * row + 0x2000 + (row & 1);
+            if (row < 8) {
+                plant(words, row, "whole", 1, 15, offset);
+            } else {
+                plant(words, row, "piece", 1, 5, offset);
+                plant(words, row, "piece", 6, 10, offset + 0x1000);
+                plant(words, row, "piece", 11, 15, offset + 0x2001);
+            }
+        }
+        writefile(argv[5], dump);
+    }
     writefile(argv[3], rom);
     writefile(argv[4], palettebitmap(palette));
 
@@ -77,6 +124,6 @@ int main(int argc, char** argv)
             key = words[i].low();
         }
     }
-    std::printf("0x%02X\n", key);
+    std::printf("0x%02X\n%s", key, places.c_str());
     return 0;
 }

@@ -83,8 +83,8 @@ Rgb shown(const Rgb& colour) { return decode(encode(colour)); }
 struct ScenePicture {
     explicit ScenePicture(const Bytes& png)
     {
-        unsigned char* decoded = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height,
-                                                       nullptr, 3);
+        unsigned char* decoded =
+            stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, nullptr, 3);
         if (decoded != nullptr) {
             pixels.assign(decoded, decoded + 3 * width * height);
             stbi_image_free(decoded);
@@ -333,7 +333,8 @@ TEST_F(Rows, PaletteFilesAreSearchedAsRows)
         // Row 1 of the JASC palette holds colours 0-3 of row 1 and black.
         const std::string row1 = rowreport(result.output, 1);
         if (c.rows == 2) {
-            EXPECT_EQ(row1.rfind("Row  1: 3 of its 15 colours in 1 piece\n        colours 1-3 at x6000", 0), 0u) << row1;
+            EXPECT_EQ(row1.rfind("Row  1: 3 of its 15 colours in 1 piece\n        colours 1-3 at x6000", 0), 0u)
+                << row1;
         } else if (c.rows == 16) {
             EXPECT_EQ(row1.rfind("Row  1: whole at x5FFE (mapping unknown)", 0), 0u) << row1;
         } else {

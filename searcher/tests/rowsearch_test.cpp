@@ -59,13 +59,14 @@ std::vector<Piece> reference(const Bytes& rom, const std::vector<PaletteWords>& 
     return pieces;
 }
 
-using Key = std::tuple<std::size_t, int, int, std::int64_t>;
+// A piece with its chance figure, which the counts of every word decide.
+using Found = std::tuple<std::size_t, int, int, std::int64_t, double>;
 
-std::vector<Key> keys(std::vector<Piece> pieces)
+std::vector<Found> pieces(const std::vector<Piece>& found)
 {
-    std::vector<Key> out;
-    for (const Piece& piece : pieces) {
-        out.emplace_back(piece.row, piece.first, piece.last, piece.offset);
+    std::vector<Found> out;
+    for (const Piece& piece : found) {
+        out.emplace_back(piece.row, piece.first, piece.last, piece.offset, piece.chance);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -86,6 +87,18 @@ TEST_F(RowSearch, AgreesWithThePlainReference)
         for (auto& byte : rom) {
             byte = static_cast<std::uint8_t>(random());
         }
+        // Every other ROM holds stretches of fill, and rows black and white
+        // among their colours: words too common to be anchors.
+        if (round % 2 == 1) {
+            rows[0][1] = ColourWord{0x0000};
+            rows[1][4] = ColourWord{0x7FFF};
+            rows[2][7] = ColourWord{0x0000};
+            for (int k = 0; k < 6; ++k) {
+                const std::size_t at = random() % (rom.size() - 200);
+                std::fill_n(rom.begin() + static_cast<std::ptrdiff_t>(at), 100 + random() % 100,
+                            k % 2 == 0 ? 0x00 : 0xFF);
+            }
+        }
         // Runs of each row at random places, bit 15 set now and then, some
         // at the start and at the very end.
         for (int k = 0; k < 12; ++k) {
@@ -102,15 +115,22 @@ TEST_F(RowSearch, AgreesWithThePlainReference)
             }
         }
         write("rom.bin", rom);
-        const std::vector<Key> expected = keys(reference(rom, rows));
+        const std::vector<Found> expected = pieces(reference(rom, rows));
         EXPECT_FALSE(expected.empty());
-        for (const std::size_t block : {std::size_t{64}, std::size_t{97}, std::size_t{1000}, std::size_t{1} << 17}) {
-            std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
-            const Outcome<std::vector<Piece>, ScanProblem> found =
-                findpieces(file, static_cast<std::int32_t>(rom.size()), rows, block);
-            std::fclose(file);
-            ASSERT_TRUE(found.ok());
-            EXPECT_EQ(keys(found.value), expected) << "round " << round << ", block " << block;
+        const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
+        for (const LookPath look : lookpaths()) {
+            for (const std::size_t block :
+                 {std::size_t{64}, std::size_t{97}, std::size_t{1000}, std::size_t{1} << 17}) {
+                for (const std::size_t parts : {1, 3}) {
+                    std::FILE* file = reopen();
+                    const Outcome<std::vector<Piece>, ScanProblem> found =
+                        findpieces(file, static_cast<std::int32_t>(rom.size()), rows, reopen, {block, parts, look});
+                    std::fclose(file);
+                    ASSERT_TRUE(found.ok());
+                    EXPECT_EQ(pieces(found.value), expected) << "round " << round << ", path " << static_cast<int>(look)
+                                                             << ", block " << block << ", parts " << parts;
+                }
+            }
         }
     }
 }
