@@ -10,28 +10,17 @@
 namespace {
 
 // The writer's own compressor takes many times as long as zlib's: its
-// compressed data, in memory that the writer frees, from zlib, which looks
-// for runs only (the lines, each the difference from the one above, are
-// mostly zero). Null when zlib fails.
+// compressed data, in memory that the writer frees, from zlib at its fastest
+// level (others took longer, runs only too). Null when zlib fails.
 unsigned char* zlibcompress(unsigned char* data, int length, int* compressedlength, int /*level*/)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, MAX_MEM_LEVEL, Z_RLE) != Z_OK) {
-        return nullptr;
-    }
-    const uLong room = deflateBound(&stream, static_cast<uLong>(length));
+    uLongf room = compressBound(static_cast<uLong>(length));
     auto* compressed = static_cast<unsigned char*>(std::malloc(room));
-    stream.next_in = data;
-    stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = compressed;
-    stream.avail_out = static_cast<uInt>(room);
-    const bool done = compressed != nullptr && deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    *compressedlength = static_cast<int>(stream.total_out);
-    deflateEnd(&stream);
-    if (!done) {
+    if (compressed == nullptr || compress2(compressed, &room, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
         std::free(compressed);
         return nullptr;
     }
+    *compressedlength = static_cast<int>(room);
     return compressed;
 }
 
@@ -85,13 +74,21 @@ void Picture::fill(int x, int y, int width, int height, Rgb colour)
 {
     const int left = std::max(x, 0);
     const int right = std::min(x + width, width_);
-    for (int row = std::max(y, 0); row < std::min(y + height, height_); ++row) {
-        for (int column = left; column < right; ++column) {
-            const std::size_t at = (static_cast<std::size_t>(row) * width_ + column) * kChannels;
-            pixels_[at] = colour.red;
-            pixels_[at + 1] = colour.green;
-            pixels_[at + 2] = colour.blue;
-        }
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y + height, height_);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    // The first line's pixels one by one, the others copies of it.
+    const std::size_t length = static_cast<std::size_t>(right - left) * kChannels;
+    std::uint8_t* const first = pixels_.data() + (static_cast<std::size_t>(top) * width_ + left) * kChannels;
+    for (std::size_t at = 0; at < length; at += kChannels) {
+        first[at] = colour.red;
+        first[at + 1] = colour.green;
+        first[at + 2] = colour.blue;
+    }
+    for (int row = top + 1; row < bottom; ++row) {
+        std::memcpy(first + static_cast<std::size_t>(row - top) * width_ * kChannels, first, length);
     }
 }
 

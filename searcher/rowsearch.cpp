@@ -66,11 +66,12 @@ struct Colours {
     struct Place {
         std::size_t row;
         int colour;
+        bool anchor = false; // a run of the row is searched for from here
     };
     struct Word {
         std::uint16_t word = 0;
         std::uint32_t count = 0;
-        bool anchor = false; // rare enough in the sample to start a search from
+        bool anchor = false; // at some place
         std::vector<Place> places;
     };
     // 0 for a word no row holds, else 1 + its index in `words`.
@@ -115,11 +116,19 @@ Colours palettecolours(const std::vector<PaletteWords>& rows)
     return colours;
 }
 
-// Words common enough in the ROM's slices that three of them in a
-// row would stand somewhere by chance are no anchors: a piece is searched for
-// from its rarer words. The ROM is left at its start.
-bool chooseanchors(std::FILE* rom, std::int32_t size, Colours& colours)
+// The rows' colours without an anchor are few and common enough that any
+// run of them would stand in the ROM by chance, so that every piece that is
+// evidence holds an anchor, from which the search finds it: in each row, the
+// run of colours without one whose chance figure by the ROM's slices is
+// below kAnchorMargin times the evidence's limit gets its rarest colour as
+// one, until no such run is left. The margin covers the slices' counts
+// standing for the whole ROM's; in a ROM of fewer than kFewestSampled bytes
+// every colour is an anchor. Of the words that are no anchor, the most often
+// seen are the fill. The ROM is left at its start.
+bool chooseanchors(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows, Colours& colours)
 {
+    constexpr double kAnchorMargin = 10;
+    constexpr std::int32_t kFewestSampled = 64;
     std::vector<std::uint32_t> seen(colours.words.size(), 0);
     std::size_t positions = 0;
     const bool read = lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
@@ -131,14 +140,45 @@ bool chooseanchors(std::FILE* rom, std::int32_t size, Colours& colours)
         }
         positions += length - 1;
     });
-    const double common = std::cbrt(kLargestChance / std::max(1.0, double(size)));
-    // The fill: the most often seen of the words that are no anchors.
+    const auto share = [&](std::size_t row, int colour) {
+        const std::size_t w = colours.index[rows[row][static_cast<std::size_t>(colour)].colour().value] - 1U;
+        return size < kFewestSampled ? 0.0 : double(seen[w]) / double(positions);
+    };
+    std::vector<std::array<bool, kColours>> anchored(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (unusedrow(rows[r])) {
+            continue;
+        }
+        for (bool split = true; split;) {
+            split = false;
+            for (int first = 1; first < int{kColours} && !split; ++first) {
+                int last = first;
+                double figure = size * share(r, first);
+                int rarest = first;
+                while (!anchored[r][static_cast<std::size_t>(first)] && last + 1 < int{kColours} &&
+                       !anchored[r][static_cast<std::size_t>(last + 1)]) {
+                    ++last;
+                    figure *= share(r, last);
+                    rarest = share(r, last) < share(r, rarest) ? last : rarest;
+                }
+                if (!anchored[r][static_cast<std::size_t>(first)] && last - first + 1 >= kShortestPiece &&
+                    figure < kAnchorMargin * kLargestChance) {
+                    anchored[r][static_cast<std::size_t>(rarest)] = split = true;
+                }
+                first = last;
+            }
+        }
+    }
+    for (Colours::Word& word : colours.words) {
+        word.anchor = false;
+        for (Colours::Place& place : word.places) {
+            place.anchor = anchored[place.row][static_cast<std::size_t>(place.colour)];
+            word.anchor = word.anchor || place.anchor;
+        }
+    }
     std::vector<std::size_t> order(colours.words.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&seen](std::size_t a, std::size_t b) { return seen[a] > seen[b]; });
-    for (std::size_t w = 0; w < colours.words.size(); ++w) {
-        colours.words[w].anchor = positions == 0 || double(seen[w]) / double(positions) < common;
-    }
     for (const std::size_t w : order) {
         const std::uint16_t word = colours.words[w].word;
         if (!colours.words[w].anchor && colours.fill.size() < kFillWords) {
@@ -350,6 +390,9 @@ PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<Pale
             return;
         }
         for (const Colours::Place& place : word.places) {
+            if (!place.anchor) {
+                continue;
+            }
             const Piece piece = runat(bytes, size, rows[place.row], place, offset);
             if (piece.last - piece.first + 1 >= kShortestPiece &&
                 found.insert({place.row, piece.offset - 2 * piece.first, piece.first}).second) {
@@ -397,7 +440,7 @@ std::vector<LookPath> lookpaths()
 
 SearchWays searchways(std::int32_t size)
 {
-    constexpr std::int32_t kSmallestPart = std::int32_t{4} << 20;
+    constexpr std::int32_t kSmallestPart = std::int32_t{2} << 20;
     constexpr std::size_t kMostParts = 4;
     const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t parts =
@@ -410,7 +453,7 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
                                                     const SearchWays& ways)
 {
     Colours colours = palettecolours(rows);
-    if (!chooseanchors(rom, size, colours)) {
+    if (!chooseanchors(rom, size, rows, colours)) {
         return {ScanProblem::unreadable, {}};
     }
     // The offsets 0 to size - 2 in parts, a stream for each.

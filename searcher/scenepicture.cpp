@@ -14,11 +14,11 @@ namespace {
 
 // The picture's measures in pixels: a cell for each colour, a gap after
 // each, a label before each line.
-constexpr int kCell = 16;
+constexpr int kCell = 10;
 constexpr int kGap = 2;
-constexpr int kMargin = 6;
-constexpr int kLabelWidth = 64;
-constexpr int kRowGap = 8;
+constexpr int kMargin = 4;
+constexpr int kLabelWidth = 52;
+constexpr int kRowGap = 6;
 constexpr int kDot = 4;
 constexpr int kLine = kCell + kGap;
 constexpr int kWidth = kMargin + kLabelWidth + int{kColours} * kLine - kGap + kMargin;

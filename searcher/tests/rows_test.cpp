@@ -77,8 +77,8 @@ std::string hex(std::size_t value)
 // A colour as the picture shows it: its colour word's.
 Rgb shown(const Rgb& colour) { return decode(encode(colour)); }
 
-// The picture of the report, decoded: its lines of 16 cells of 16 pixels, 2
-// apart, below 6 pixels of margin and after a label of 64; 8 pixels more
+// The picture of the report, decoded: its lines of 16 cells of 10 pixels, 2
+// apart, below 4 pixels of margin and after a label of 52; 6 pixels more
 // between rows.
 struct ScenePicture {
     explicit ScenePicture(const Bytes& png)
@@ -96,11 +96,11 @@ struct ScenePicture {
         return at + 2 < pixels.size() ? Rgb{pixels[at], pixels[at + 1], pixels[at + 2]} : Rgb{1, 2, 3};
     }
     // The colour of cell `colour` of line `line`, below `gaps` rows' gaps.
-    Rgb cell(int line, int colour, int gaps) const { return pixel(71 + 18 * colour, 7 + 18 * line + 8 * gaps); }
+    Rgb cell(int line, int colour, int gaps) const { return pixel(57 + 12 * colour, 5 + 12 * line + 6 * gaps); }
     // A dot at its centre.
     bool marked(int line, int colour, int gaps) const
     {
-        return pixel(78 + 18 * colour, 14 + 18 * line + 8 * gaps) != cell(line, colour, gaps);
+        return pixel(61 + 12 * colour, 9 + 12 * line + 6 * gaps) != cell(line, colour, gaps);
     }
     int width = 0;
     int height = 0;
@@ -189,7 +189,7 @@ TEST_F(Rows, WholeInPiecesUnusedAndNowhere)
     // x1001 with colours 1-15 marked; row 1 and its place; row 2 alone; row 3
     // and its two pieces, the cells of colours 1 and 8 unmarked in its line.
     const ScenePicture picture(read("palettes.png"));
-    ASSERT_EQ(picture.width, 362);
+    ASSERT_EQ(picture.width, 250);
     EXPECT_EQ(picture.cell(0, 0, 0), shown(kRows[0][0]));
     EXPECT_FALSE(picture.marked(0, 0, 0));
     EXPECT_EQ(picture.cell(1, 9, 0), shown(kRows[0][9]));
