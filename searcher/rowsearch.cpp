@@ -509,7 +509,7 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
         }
     }
     std::sort(evidence.begin(), evidence.end(),
-              [](const Piece& a, const Piece& b) { return std::tie(a.offset, a.row) < std::tie(b.offset, b.row); });
+              [](const Piece& a, const Piece& b) { return std::tie(a.offset, a.row, a.first) < std::tie(b.offset, b.row, b.first); });
     return {ScanProblem::none, evidence};
 }
 

@@ -63,8 +63,9 @@ using RomOpener = std::function<std::FILE*()>;
 
 // Every piece of every used row in the ROM, a regular file of `size` bytes
 // open at its start as `rom`, whose chance figure is below kLargestChance;
-// each a run that cannot be longer, in order of offset. Parts after the
-// first are read through streams from `reopen`; as many as it opens.
+// each a run that cannot be longer, in order of offset, row and first colour.
+// Parts after the first are read through streams from `reopen`; as many as
+// it opens.
 Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t size,
                                                     const std::vector<PaletteWords>& rows, const RomOpener& reopen,
                                                     const SearchWays& ways);

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::size_t kWindow = RomBlocks::kWindow;
 // Bit 7 of a high byte is bit 15 of its word: set on both sides of a
 // comparison, it never counts.
 constexpr std::uint8_t kBit15 = 0x80;

@@ -2,6 +2,7 @@
 // every maximal run of 3 or more of a row's colours, at every offset, with
 // the chance figure from exact counts, over block sizes that put runs across
 // the blocks' borders.
+#include "rowreference.h"
 #include "rowsearch.h"
 
 #include "paletteimage.h"
@@ -15,49 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::uint16_t wordof(const Bytes& rom, std::size_t at) { return (rom[at] | rom[at + 1] << 8) & 0x7FFF; }
-
-// One offset at a time, as plainly as possible.
-std::vector<Piece> reference(const Bytes& rom, const std::vector<PaletteWords>& rows)
-{
-    const std::size_t size = rom.size();
-    std::vector<std::uint32_t> counts(1 << 15, 0);
-    for (std::size_t p = 0; p + 1 < size; ++p) {
-        ++counts[wordof(rom, p)];
-    }
-    std::vector<Piece> pieces;
-    for (std::size_t p = 0; p + 1 < size; ++p) {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (unusedrow(rows[r])) {
-                continue;
-            }
-            const auto colour = [&](int i) { return rows[r][static_cast<std::size_t>(i)].colour().value; };
-            for (int i = 1; i < 16; ++i) {
-                const bool continues = i > 1 && p >= 2 && wordof(rom, p - 2) == colour(i - 1);
-                if (wordof(rom, p) != colour(i) || continues) {
-                    continue;
-                }
-                int last = i;
-                while (last < 15 && p + 2 * static_cast<std::size_t>(last + 1 - i) + 1 < size &&
-                       wordof(rom, p + 2 * static_cast<std::size_t>(last + 1 - i)) == colour(last + 1)) {
-                    ++last;
-                }
-                if (last - i + 1 < 3) {
-                    continue;
-                }
-                double chance = double(size);
-                for (int k = i; k <= last; ++k) {
-                    chance *= double(counts[colour(k)]) / double(size);
-                }
-                if (chance < 0.01) {
-                    pieces.push_back({r, i, last, static_cast<std::int64_t>(p), chance});
-                }
-            }
-        }
-    }
-    return pieces;
-}
 
 // A piece with its chance figure, which the counts of every word decide.
 using Found = std::tuple<std::size_t, int, int, std::int64_t, double>;
@@ -115,7 +73,7 @@ TEST_F(RowSearch, AgreesWithThePlainReference)
             }
         }
         write("rom.bin", rom);
-        const std::vector<Found> expected = pieces(reference(rom, rows));
+        const std::vector<Found> expected = pieces(referencepieces(rom.data(), rom.size(), rows));
         EXPECT_FALSE(expected.empty());
         const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
         for (const LookPath look : lookpaths()) {
