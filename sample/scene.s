@@ -1,19 +1,24 @@
 ; The scene sample: an SNES program whose colour memory (CGRAM) is built as
 ; real games build theirs, for the search of a whole scene's palettes.
 ;
-;   row 0  a whole row: 16 colour words stored in a row
-;   row 1  15 colour words, colour 0 not stored (it stays black)
-;   row 2  colours 2-7 from a level's table of 6, colours 9-15 from a table
-;          of 7 shared with other levels, colour 8 set by the code, colour 1
-;          not set at all
-;   row 3  16 words in a row whose word 0 is a flag of the game (bit 15 set),
-;          not a colour; the PPU keeps its low 15 bits
+;   row 0   a background's: 16 colour words stored in a row
+;   row 2   a background's: colours 2-7 from a level's table of 6, colours
+;           9-15 from a table of 7 shared with other levels, colour 8 set by
+;           the code, colour 1 not set at all
+;   row 9   a sprite's (its palette 1): 15 colour words, colour 0 not stored
+;           (it stays black; sprites never show it)
+;   row 11  a sprite's (its palette 3): 16 words in a row whose word 0 is a
+;           flag of the game (bit 15 set), not a colour; the PPU keeps its
+;           low 15 bits
 ;
-; The screen shows four bands, band r in row r: colours 1-15 from left to
-; right on background 1, colour 0 of row 0 as the backdrop. Then the program
-; reads the colour memory back through the PPU's read port into work RAM,
-; from $7E:1000 on (512 bytes, colour 0 first, low byte first), where a
-; libretro host finds it (tools/retroshot, its CGRAMFILE).
+; The screen shows two bands of background 1, band 0 (lines 0-55) in row 0
+; and band 2 (lines 112-167) in row 2, colours 1-15 from left to right,
+; colour 0 of row 0 as the backdrop; and two sprites, each of 30 sprites of
+; 8 x 8 pixels, 120 x 16 pixels in colours 1-15 of their palette from left
+; to right: the first at (64, 76) in row 9, the second at (64, 188) in row
+; 11. Then the program reads the colour memory back through the PPU's read
+; port into work RAM, from $7E:1000 on (512 bytes, colour 0 first, low byte
+; first), where a libretro host finds it (tools/retroshot, its CGRAMFILE).
 ;
 ; Assemble with sample/assemble OUTDIR scene.
 
@@ -21,6 +26,8 @@
 .smart
 
 INIDISP  = $2100
+OBSEL    = $2101        ; sprites of 8 x 8, their tiles from VRAM word 0 on
+OAMADD   = $2102
 BGMODE   = $2105
 BG1SC    = $2107
 BG12NBA  = $210B
@@ -37,12 +44,14 @@ MDMAEN   = $420B
 RDNMI    = $4210
 DMAP0    = $4300
 BBAD0    = $4301
+OAMDATA  = $04          ; the B-bus address of the OAM's data port
 A1T0     = $4302
 A1B0     = $4304
 DAS0     = $4305
 
 TILEMAP_WORD = $1000
 CGRAM_COPY   = $1000    ; work RAM $7E:1000, through its mirror in bank 0
+SPRITE_ROWS  = 8        ; CGRAM row 8 + n is sprite palette n
 
 .macro colour red, green, blue
     .word red | (green << 5) | (blue << 10)
@@ -69,7 +78,8 @@ row0:
     colour 2, 3, 4
 row0_end:
 
-; Row 1: colours 1-15; colour 0 is transparent and not stored.
+; Row 9, sprite palette 1: colours 1-15; colour 0 is transparent and not
+; stored.
 row1:
     colour 31, 24, 18
     colour 28, 14, 10
@@ -100,7 +110,8 @@ level:
     colour 11, 6, 2
 level_end:
 
-; Row 3: word 0 holds a flag of the game, then colours 1-15.
+; Row 11, sprite palette 3: word 0 holds a flag of the game, then colours
+; 1-15.
 flagged:
     .word $8421
     colour 31, 20, 0
@@ -148,13 +159,13 @@ tiles:
 .endrepeat
 tiles_end:
 
-; Background 1's tilemap: band r (tile rows 7r to 7r + 6) in palette r, its
-; 32 columns in colours 1-15 (columns 0-1 colour 1, then two or three
-; columns a colour), the rest colour 0.
+; Background 1's tilemap: bands 0 and 2 (tile rows 7r to 7r + 6) in palette
+; r, their 32 columns in colours 1-15 (columns 0-1 colour 1, then two or
+; three columns a colour), the rest colour 0.
 tilemap:
 .repeat 32, row
     .repeat 32, column
-        .if row < 28
+        .if row < 28 && (row / 7 = 0 || row / 7 = 2)
             .word (1 + column * 15 / 32) | ((row / 7) << 10)
         .else
             .word 0
@@ -162,6 +173,27 @@ tilemap:
     .endrepeat
 .endrepeat
 tilemap_end:
+
+; The sprites' table (OAM): each sprite's x, y, tile and attributes (bits
+; 1-3 its palette, bits 4-5 its priority), then 2 bits a sprite (bit 8 of
+; x, its size). Sprites 0-29 are the first sprite, two rows of 15 in sprite
+; palette 1, tile 1 + k (colour 1 + k) in column k; sprites 30-59 the second
+; in sprite palette 3; the rest lie below the screen.
+.macro sprites left, top, palette
+    .repeat 30, k
+        .byte left + 8 * (k .mod 15), top + 8 * (k / 15), 1 + k .mod 15, $30 | (palette << 1)
+    .endrepeat
+.endmacro
+oam:
+    sprites 64, 76, 1
+    sprites 64, 188, 3
+.repeat 128 - 60
+    .byte 0, 240, 0, 0
+.endrepeat
+.repeat 32
+    .byte 0
+.endrepeat
+oam_end:
 
 .segment "CODE"
 reset:
@@ -202,7 +234,7 @@ reset:
     ldx #.loword(row0)
     ldy #row0_end - row0
     jsr colours
-    lda #17                     ; row 1: 15 words from colour 1
+    lda #(SPRITE_ROWS + 1) * 16 + 1 ; row 9: 15 words from colour 1
     ldx #.loword(row1)
     ldy #row1_end - row1
     jsr colours
@@ -220,7 +252,7 @@ reset:
     ldx #.loword(shared)
     ldy #shared_end - shared
     jsr colours
-    lda #48                     ; row 3, flag and all
+    lda #(SPRITE_ROWS + 3) * 16 ; row 11, flag and all
     ldx #.loword(flagged)
     ldy #flagged_end - flagged
     jsr colours
@@ -238,6 +270,14 @@ reset:
     ldy #tilemap_end - tilemap
     jsr dmatovram
 
+    stz OAMADD                  ; the sprites
+    stz OAMADD + 1
+    ldx #.loword(oam)
+    ldy #oam_end - oam
+    lda #OAMDATA
+    jsr dmatoport
+    stz OBSEL
+
     stz CGADD                   ; the colour memory back into work RAM
     ldx #$0000
 :   lda RDCGRAM
@@ -251,7 +291,7 @@ reset:
     lda #(TILEMAP_WORD >> 10) << 2
     sta BG1SC
     stz BG12NBA
-    lda #$01
+    lda #$11                    ; background 1 and the sprites
     sta TM
     lda #$0F
     sta INIDISP
@@ -271,12 +311,18 @@ colours:
     bne :-
     rts
 
-; DMA channel 0 copies Y bytes from X in bank 0 to the VRAM data port.
+; DMA channel 0 copies Y bytes from X in bank 0 to the VRAM data port, or
+; (dmatoport) to the port at B-bus address A, one byte a time.
 dmatovram:
     lda #$01
     sta DMAP0
     lda #$18
     sta BBAD0
+    bra dmastart
+dmatoport:
+    sta BBAD0
+    stz DMAP0
+dmastart:
     stx A1T0
     stz A1B0
     sty DAS0
