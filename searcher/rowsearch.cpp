@@ -70,7 +70,6 @@ struct Colours {
     };
     struct Word {
         std::uint16_t word = 0;
-        std::uint32_t count = 0;
         bool anchor = false; // at some place
         std::vector<Place> places;
     };
@@ -90,7 +89,8 @@ struct Colours {
     std::array<Sieve, 2> sieves{};
 
     bool holds(std::uint16_t word) const { return (held[word >> 6] >> (word & 63) & 1) != 0; }
-    Word& find(std::uint16_t word) { return words[index[word] - 1U]; }
+    // The place in `words` of a word that a row holds.
+    std::size_t of(std::uint16_t word) const { return index[word] - 1U; }
 };
 
 constexpr std::size_t kFillWords = 4;
@@ -106,7 +106,7 @@ Colours palettecolours(const std::vector<PaletteWords>& rows)
         for (int i = 1; i < int{kColours}; ++i) {
             const std::uint16_t word = rows[r][static_cast<std::size_t>(i)].colour().value;
             if (colours.index[word] == 0) {
-                colours.words.push_back({word, 0, false, {}});
+                colours.words.push_back({word, false, {}});
                 colours.index[word] = static_cast<std::uint16_t>(colours.words.size());
                 colours.held[word >> 6] |= std::uint64_t{1} << (word & 63);
             }
@@ -258,8 +258,9 @@ TINT_AVX512_TARGET __mmask64 sift(const SieveVectors& sieve, __m512i byte, __m51
 // vectors, the fill words compared and counted, the offsets of the others
 // that both sieves let through put into `places`. `at` is left at the first
 // offset not looked at; returns the number of places put.
-TINT_AVX512_TARGET std::size_t avx512sift(const std::uint8_t*& at, const std::uint8_t* stop, Colours& colours,
-                                          const std::uint8_t** places, std::size_t room)
+TINT_AVX512_TARGET std::size_t avx512sift(const std::uint8_t*& at, const std::uint8_t* stop, const Colours& colours,
+                                          std::vector<std::uint32_t>& counts, const std::uint8_t** places,
+                                          std::size_t room)
 {
     const SieveVectors low = sievevectors(colours.sieves[0]);
     const SieveVectors high = sievevectors(colours.sieves[1]);
@@ -272,7 +273,7 @@ TINT_AVX512_TARGET std::size_t avx512sift(const std::uint8_t*& at, const std::ui
     for (std::size_t k = 0; k < fills; ++k) {
         filllows[k] = _mm512_set1_epi8(static_cast<char>(colours.fill[k] & 0xFF));
         fillhighs[k] = _mm512_set1_epi8(static_cast<char>(colours.fill[k] >> 8));
-        fillcounts[k] = &colours.find(colours.fill[k]).count;
+        fillcounts[k] = &counts[colours.of(colours.fill[k])];
     }
     std::size_t found = 0;
     for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
@@ -305,14 +306,15 @@ bool hasavx512()
 // Visits each offset from `at` on, before `stop`, whose word a row holds,
 // but for those of the fill words that the path counts itself.
 template <typename Visit>
-void lookthrough(LookPath path, const std::uint8_t* at, const std::uint8_t* stop, Colours& colours, Visit& visit)
+void lookthrough(LookPath path, const std::uint8_t* at, const std::uint8_t* stop, const Colours& colours,
+                 std::vector<std::uint32_t>& counts, Visit& visit)
 {
 #if TINT_AVX512
     if (path == LookPath::avx512) {
         constexpr std::size_t kPlaces = 4096;
         std::array<const std::uint8_t*, kPlaces> places;
         while (stop - at >= kStep) {
-            const std::size_t found = avx512sift(at, stop, colours, places.data(), kPlaces);
+            const std::size_t found = avx512sift(at, stop, colours, counts, places.data(), kPlaces);
             for (std::size_t k = 0; k < found; ++k) {
                 if (colours.holds(wordat(places[k]))) {
                     visit(places[k]);
@@ -322,6 +324,7 @@ void lookthrough(LookPath path, const std::uint8_t* at, const std::uint8_t* stop
     }
 #endif
     static_cast<void>(path);
+    static_cast<void>(counts);
     plainlook(at, stop, colours, visit);
 }
 
@@ -345,12 +348,12 @@ Piece runat(const RomBlocks& bytes, std::int32_t size, const PaletteWords& row, 
     return {place.row, first, last, offset - 2 * (place.colour - first), 0};
 }
 
-double chance(const Colours& colours, const PaletteWords& row, int first, int last, std::int32_t size)
+double chance(const Colours& colours, const std::vector<std::uint32_t>& counts, const PaletteWords& row, int first,
+              int last, std::int32_t size)
 {
     double figure = size;
     for (int i = first; i <= last; ++i) {
-        const std::uint16_t index = colours.index[row[static_cast<std::size_t>(i)].colour().value];
-        figure *= double(colours.words[index - 1U].count) / size;
+        figure *= double(counts[colours.of(row[static_cast<std::size_t>(i)].colour().value)]) / size;
     }
     return figure;
 }
@@ -364,10 +367,11 @@ struct PartFinding {
 };
 
 // The offsets from `from` to before `to` of the ROM, from a stream of its own.
-PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows, Colours colours,
+PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows, const Colours& colours,
                        std::int32_t from, std::int32_t to, const SearchWays& ways)
 {
     PartFinding part;
+    part.counts.assign(colours.words.size(), 0);
     // The runs around this part's words, as far as they reach: back to the
     // first of 15 colours before them, on to the last.
     const std::int32_t start = std::max(from - static_cast<std::int32_t>(kBehind), 0);
@@ -379,8 +383,9 @@ PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<Pale
                     std::int64_t{to} + std::int64_t{kPaletteBytes});
     std::set<std::tuple<std::size_t, std::int64_t, int>> found;
     const auto visit = [&](const std::uint8_t* at) {
-        Colours::Word& word = colours.find(wordat(at));
-        ++word.count;
+        const std::size_t w = colours.of(wordat(at));
+        ++part.counts[w];
+        const Colours::Word& word = colours.words[w];
         const std::int32_t offset = bytes.offset(at);
         // A piece of 3 colours or more holds a word of a row beside this one:
         // a first test of the two words, which may let an offset through
@@ -407,11 +412,8 @@ PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<Pale
             return part;
         }
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(to, bytes.endofwholewindows()));
-        lookthrough(ways.path, bytes.at(p), bytes.at(end), colours, visit);
+        lookthrough(ways.path, bytes.at(p), bytes.at(end), colours, part.counts, visit);
         p = end;
-    }
-    for (const Colours::Word& word : colours.words) {
-        part.counts.push_back(word.count);
     }
     return part;
 }
@@ -441,7 +443,7 @@ std::vector<LookPath> lookpaths()
 SearchWays searchways(std::int32_t size)
 {
     constexpr std::int32_t kSmallestPart = std::int32_t{2} << 20;
-    constexpr std::size_t kMostParts = 4;
+    constexpr std::size_t kMostParts = 8;
     const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t parts =
         std::clamp<std::size_t>(static_cast<std::size_t>(size / kSmallestPart), 1, std::min(threads, kMostParts));
@@ -489,12 +491,13 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
     // A run is found from each of its anchors, in the part of each.
     std::set<std::tuple<std::size_t, std::int64_t, int>> found;
     std::vector<Piece> evidence;
+    std::vector<std::uint32_t> counts(colours.words.size(), 0);
     for (const PartFinding& part : parts) {
         if (!part.read) {
             return {ScanProblem::unreadable, {}};
         }
-        for (std::size_t w = 0; w < colours.words.size(); ++w) {
-            colours.words[w].count += part.counts[w];
+        for (std::size_t w = 0; w < counts.size(); ++w) {
+            counts[w] += part.counts[w];
         }
     }
     for (const PartFinding& part : parts) {
@@ -502,14 +505,15 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
             if (!found.insert({piece.row, piece.offset - 2 * piece.first, piece.first}).second) {
                 continue;
             }
-            piece.chance = chance(colours, rows[piece.row], piece.first, piece.last, size);
+            piece.chance = chance(colours, counts, rows[piece.row], piece.first, piece.last, size);
             if (piece.chance < kLargestChance) {
                 evidence.push_back(piece);
             }
         }
     }
-    std::sort(evidence.begin(), evidence.end(),
-              [](const Piece& a, const Piece& b) { return std::tie(a.offset, a.row, a.first) < std::tie(b.offset, b.row, b.first); });
+    std::sort(evidence.begin(), evidence.end(), [](const Piece& a, const Piece& b) {
+        return std::tie(a.offset, a.row, a.first) < std::tie(b.offset, b.row, b.first);
+    });
     return {ScanProblem::none, evidence};
 }
 

@@ -54,7 +54,7 @@ struct SearchWays {
     LookPath path = LookPath::plain;
 };
 
-// For a ROM of `size` bytes: a part of at least 2 MiB for each of up to 4 of
+// For a ROM of `size` bytes: a part of at least 2 MiB for each of up to 8 of
 // the processor's threads, blocks of scanblock() of a part, the fastest path.
 SearchWays searchways(std::int32_t size);
 
