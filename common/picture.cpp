@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +35,15 @@ unsigned char* zlibcompress(unsigned char* data, int length, int* compressedleng
 #define STBIW_ZLIB_COMPRESS zlibcompress
 #include <stb_easy_font.h>
 #include <stb_image_write.h>
+// The reader: PNG and BMP only, from memory, no larger than the largest
+// picture read (it refuses larger ones before it allocates their pixels).
+#define STBI_NO_STDIO
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_MAX_DIMENSIONS kLargestSide
+#include <stb_image.h>
 
 namespace {
 
@@ -120,4 +130,40 @@ std::string Picture::png() const
     std::string bytes;
     stbi_write_png_to_func(appendbytes, &bytes, width_, height_, kChannels, pixels_.data(), width_ * kChannels);
     return bytes;
+}
+
+Rgb Pixels::colour(int x, int y) const
+{
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2]};
+}
+
+bool Pixels::transparent(int x, int y) const
+{
+    return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4 + 3] == 0;
+}
+
+Outcome<Pixels, PictureProblem> readpicture(const std::string& bytes)
+{
+    constexpr int kRgba = 4;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+    Pixels pixels;
+    int channels = 0;
+    if (stbi_info_from_memory(data, length, &pixels.width, &pixels.height, &channels) == 0) {
+        return {PictureProblem::notpicture, {}};
+    }
+    if (stbi_is_16_bit_from_memory(data, length) != 0) {
+        return {PictureProblem::sixteenbit, {}};
+    }
+    if (pixels.width > kLargestSide || pixels.height > kLargestSide) {
+        return {PictureProblem::toolarge, {}};
+    }
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &pixels.width, &pixels.height, &channels, kRgba);
+    if (decoded == nullptr) {
+        return {PictureProblem::notpicture, {}};
+    }
+    pixels.rgba.assign(decoded, decoded + static_cast<std::size_t>(pixels.width) * pixels.height * kRgba);
+    stbi_image_free(decoded);
+    return {PictureProblem::none, pixels};
 }

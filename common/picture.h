@@ -1,8 +1,9 @@
 // A picture of 24-bit pixels drawn as rectangles and short texts, kept as a
-// PNG file.
+// PNG file; and the pixels of a PNG or BMP file read.
 #pragma once
 
 #include "colour.h"
+#include "outcome.h"
 
 #include <cstdint>
 #include <string>
@@ -32,3 +33,29 @@ private:
 };
 
 inline constexpr int kTextHeight = 7;
+
+// The pixels of a picture file: red, green, blue and alpha, 8 bits each,
+// rows top to bottom.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Rgb colour(int x, int y) const;
+    bool transparent(int x, int y) const;
+};
+
+// The largest picture read, in each direction.
+inline constexpr int kLargestSide = 4096;
+
+enum class PictureProblem {
+    none,
+    notpicture, // no PNG or BMP, or one that is cut short or damaged
+    sixteenbit, // a PNG of 16 bits a channel
+    toolarge,   // wider or higher than kLargestSide
+};
+
+// The pixels of a PNG (grey, RGB or indexed, with or without alpha, 8 bits
+// or fewer a channel) or BMP file (24 or 32 bits, either way up) held in
+// `bytes`.
+Outcome<Pixels, PictureProblem> readpicture(const std::string& bytes);

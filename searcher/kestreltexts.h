@@ -7,22 +7,25 @@
 namespace kestrel {
 
 inline constexpr const char* kHelp[] = {
-    "Usage: kestrel ROM [COLOURS]\n"
+    "Usage: kestrel ROM [COLOURS | SHOT [PART]]\n"
     "Finds every place in the SNES ROM image ROM where the palette of palette.bmp is stored,\n"
     "and logs the places in pallog.log. With COLOURS, finds every row of that colour memory\n"
-    "instead, whole or in pieces of 3 colours or more, and reports each place.\n\n"
+    "instead, whole or in pieces of 3 colours or more, and reports each place. With SHOT, finds\n"
+    "the places that hold the colours of that picture.\n\n"
     "  ROM          the ROM image to search\n"
     "  COLOURS      a CGRAM dump (.bin, .dmp: whole rows of 16 colour words, 32 to 512 bytes)\n"
     "               or a savestate of Mesen2 (.mss), snes9x (.000-.009, .frz, .oops) or\n"
     "               RetroArch's snes9x core (.state), or a palette file (.gpl, .pal, .act,\n"
     "               .tpl, .mw3: its colours in rows of 16), told by its extension; any other\n"
-    "               argument after ROM is ignored\n\n"
+    "               argument after ROM is ignored\n"
+    "  SHOT         a screenshot or a crop of one (.png, .bmp), up to 4096 x 4096 pixels: its\n"
+    "               colours are found in any order, and PART (WxH+X+Y) takes a part of it\n\n"
     "In the working directory:\n"
     "  palette.bmp  read: the palette to look for, an uncompressed 24-bit bitmap 8 pixels wide\n"
     "               and 8, 4 or 2 high; colours 0-7 its top row, 8-15 the first row of its\n"
     "               lower half\n"
     "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n"
-    "  palettes.tsv written with COLOURS: the places found, as tab-separated lines\n"
+    "  palettes.tsv written with COLOURS or SHOT: the places found, as tab-separated lines\n"
     "  palettes.png written with COLOURS: the rows and the words at their places, as a picture\n\n",
     kHelpEnd, nullptr};
 
@@ -81,6 +84,35 @@ inline constexpr char kPictureRow[] = "Row %zu";
 inline constexpr char kPicturePlace[] = "x%llX";
 inline constexpr char kPictureBeforeStart[] = "x0-";
 
+// The search for the colours of a picture: what was read and how its
+// channels were widened, then the windows found, the surest first, and the
+// few that together hold the most of the picture's colours.
+inline constexpr char kReadingPicture[] = "reading %s...\n";
+inline constexpr char kPictureRead[] = "%s: %d x %d pixels%s, %zu colours, widened by %s\n";
+inline constexpr char kPicturePart[] = ", the part %dx%d+%d+%d";
+inline constexpr char kWidenedReplicated[] = "bit replication (snes9x, Mesen2, bsnes' screenshots)";
+inline constexpr char kWidenedShifted[] = "a shift by 3 bits";
+inline constexpr char kWidenedRgb565[] = "RGB565 (the snes9x core in RetroArch)";
+inline constexpr char kWidenedGamma[] = "bsnes' gamma of 1.5 (its libretro core)";
+inline constexpr char kWidenedGammaRamp[] = "the gamma ramp of bsnes-plus and bsnes";
+inline constexpr char kPictureApproximate[] =
+    "No widening explains 99.5 %% of its pixels (the best %.1f %%): the picture was filtered, scaled, faded or\n"
+    "blended. Its colours are taken at the nearest levels, and the places found are approximate.\n";
+inline constexpr char kSearchingPicture[] = "searching %s for the picture's colours, in any order...\n\n";
+inline constexpr char kShotWindow[] = "%2zu. x%llX (%s), %zu of the %zu colours, chance %.2g: %s\n";
+inline constexpr char kShotHolds[] = "        holds:";
+inline constexpr char kShotLacks[] = "        lacks:";
+inline constexpr char kShotNowhere[] =
+    "No window holds 3 or more of the picture's colours where chance would not put them:\nperhaps they are set by "
+    "code, computed or compressed.\n";
+inline constexpr char kShotCovered[] = "\n%s %s %zu of the %zu colours";
+inline constexpr char kShotAllCovered[] = "\n%s %s all %zu colours\n";
+inline constexpr char kShotMissing[] = "; %s %s in no table: probably set by code\n";
+inline constexpr char kShotMore[] = " and %zu more";
+inline constexpr char kShotTableHeader[] = "rank\toffset\taddress\tchance\tcolours\tholds\tcommand\n";
+inline constexpr char kShotTableLine[] = "%zu\tx%llX\t%s\t%.3g\t%zu\t%s\t%s\n";
+inline constexpr char kShotTableWritten[] = "\nThe places are in palettes.tsv too, as tab-separated lines.\n";
+
 // pallog.log: its header (the ROM's name, the maker, the web address), a
 // record a match, or the line that says there is none.
 inline constexpr char kLogHeader[] =
@@ -108,6 +140,15 @@ inline constexpr char kColoursTooLarge[] =
     "%s is too large for a dump, savestate or palette file: it has more than 16 MiB.";
 inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
 inline constexpr char kPictureUnwritable[] = "palettes.png couldn't be written.";
+inline constexpr char kShotIsFolder[] = "%s is a folder, not a picture.";
+inline constexpr char kShotTooLarge[] = "%s is too large for a picture: it has more than 80 MiB.";
+inline constexpr char kNoPicture[] = "%s is no PNG or BMP picture, or one that is cut short or damaged.";
+inline constexpr char kSixteenBits[] =
+    "%s has 16 bits a channel: save it with 8 (as emulators save their screenshots).";
+inline constexpr char kPictureTooBig[] = "%s is larger than 4096 x 4096 pixels.";
+inline constexpr char kPartMalformed[] = "The part \"%s\" is no WxH+X+Y, such as 64x32+120+80.";
+inline constexpr char kPartOutside[] = "The part %s lies outside the picture of %d x %d pixels.";
+inline constexpr char kFewPictureColours[] = "%s%s holds %zu colours: the search needs 3 or more.";
 // -- end of messages --
 
 } // namespace kestrel

@@ -6,22 +6,30 @@
 #include "kestreltexts.h"
 #include "matchlog.h"
 #include "palettefiles.h"
+#include "picture.h"
 #include "palette.h"
 #include "platform.h"
 #include "rowsearch.h"
 #include "scan.h"
 #include "scenepicture.h"
 #include "scenereport.h"
+#include "shotreport.h"
+#include "shotsearch.h"
 #include "snesaddress.h"
+#include "filename.h"
+#include "widening.h"
 #include "texts.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +39,11 @@ namespace {
 
 constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp};
 constexpr char kBitmapName[] = "palette.bmp";
+// A picture file of 4096 x 4096 pixels as a BMP of 32 bits takes 64 MiB.
+constexpr std::size_t kLargestPictureFile = std::size_t{80} << 20;
+constexpr std::size_t kFewestShotColours = 3;
+// A widening explains a picture when it explains this much of its pixels.
+constexpr double kExplainedShare = 0.995;
 
 // The header fields that the checks got to, each shown before it is checked.
 void printbitmapfields(const Outcome<BitmapCheck, BitmapProblem>& check)
@@ -263,6 +276,148 @@ int searchbitmap(const char* romname)
     return finishrun();
 }
 
+// The ROM, open at its start, its size and its mapping, which is shown.
+struct MappedRom {
+    std::FILE* file = nullptr;
+    std::int32_t size = 0;
+    RomMap map;
+};
+
+MappedRom openmappedrom(const std::string& romname)
+{
+    MappedRom rom;
+    rom.file = openfile(romname.c_str(), "rb");
+    if (rom.file == nullptr) {
+        stopwitherror(kRomMissing);
+    }
+    const Outcome<std::int64_t> size = filesize(rom.file);
+    if (!size.ok()) {
+        stopwitherror(kRomUnreadable);
+    }
+    if (size.value > std::numeric_limits<std::int32_t>::max()) {
+        stopwitherror(kRomTooLarge);
+    }
+    rom.size = static_cast<std::int32_t>(size.value);
+    rom.map = detectmapping(filereader(rom.file), size.value);
+    std::printf(kRomMapped, romname.c_str(), static_cast<long long>(size.value), mappingname(rom.map.mapping),
+                rom.map.copier != 0 ? kCopierHeader : "");
+    return rom;
+}
+
+// A picture file's extensions, in any letter case.
+bool isshot(const std::string& name)
+{
+    const std::string extension = extensionof(name);
+    return extension == ".png" || extension == ".bmp";
+}
+
+// The part of a picture, in ImageMagick's geometry WxH+X+Y.
+struct PicturePart {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+};
+
+Outcome<PicturePart> parsepart(const std::string& text)
+{
+    PicturePart part;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    const auto number = [&at, end](int& value, char after) {
+        const std::from_chars_result read = std::from_chars(at, end, value);
+        const bool ok = read.ec == std::errc() && read.ptr != at && *at != '-' && *at != '+' &&
+                        (after == '\0' ? read.ptr == end : read.ptr < end && *read.ptr == after);
+        at = ok && after != '\0' ? read.ptr + 1 : read.ptr;
+        return ok;
+    };
+    const bool ok = number(part.width, 'x') && number(part.height, '+') && number(part.x, '+') &&
+                    number(part.y, '\0') && part.width > 0 && part.height > 0;
+    return {ok ? Unexplained::none : Unexplained::failed, part};
+}
+
+const char* wideningname(Widening widening)
+{
+    constexpr const char* kNames[] = {kWidenedReplicated, kWidenedShifted, kWidenedRgb565, kWidenedGamma,
+                                      kWidenedGammaRamp};
+    return kNames[static_cast<std::size_t>(widening)];
+}
+
+// The colour words of a picture (of its part), most pixels first: its
+// opaque pixels' colours, narrowed as the widening that explains the most
+// of them undoes it (the first of the table on a tie).
+std::vector<std::uint16_t> readshot(const std::string& name, const std::string* partname)
+{
+    const Outcome<std::string, FileProblem> file = readwholefile(name, kLargestPictureFile);
+    if (!file.ok()) {
+        stopwitherror(filemessage(name, file.problem, kShotIsFolder, kShotTooLarge));
+    }
+    const Outcome<Pixels, PictureProblem> pixels = readpicture(file.value);
+    if (!pixels.ok()) {
+        const char* messages[] = {"", kNoPicture, kSixteenBits, kPictureTooBig};
+        stopwitherror(textf(messages[static_cast<std::size_t>(pixels.problem)], name.c_str()));
+    }
+    const Pixels& picture = pixels.value;
+    PicturePart part{picture.width, picture.height, 0, 0};
+    std::string parttext;
+    if (partname != nullptr) {
+        const Outcome<PicturePart> parsed = parsepart(*partname);
+        if (!parsed.ok()) {
+            stopwitherror(textf(kPartMalformed, partname->c_str()));
+        }
+        part = parsed.value;
+        if (std::int64_t{part.x} + part.width > picture.width || std::int64_t{part.y} + part.height > picture.height) {
+            stopwitherror(textf(kPartOutside, partname->c_str(), picture.width, picture.height));
+        }
+        parttext = textf(kPicturePart, part.width, part.height, part.x, part.y);
+    }
+    std::map<std::uint32_t, std::size_t> seen;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        for (int x = part.x; x < part.x + part.width; ++x) {
+            if (!picture.transparent(x, y)) {
+                const Rgb colour = picture.colour(x, y);
+                ++seen[std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue];
+            }
+        }
+    }
+    std::vector<ColourCount> colours;
+    std::size_t opaque = 0;
+    for (const auto& [key, pixelcount] : seen) {
+        colours.push_back({Rgb{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
+                               static_cast<std::uint8_t>(key)},
+                           pixelcount});
+        opaque += pixelcount;
+    }
+    const std::array<std::size_t, kWidenings> explained = explainedpixels(colours);
+    const auto best =
+        static_cast<std::size_t>(std::max_element(explained.begin(), explained.end()) - explained.begin());
+    const auto widening = static_cast<Widening>(best);
+    // The words, each with the pixels of all the colours narrowed to it.
+    std::map<std::uint16_t, std::size_t> words;
+    for (const ColourCount& colour : colours) {
+        words[narrowed(colour.colour, widening).value] += colour.pixels;
+    }
+    std::vector<std::pair<std::size_t, std::uint16_t>> bypixels;
+    for (const auto& [word, pixelcount] : words) {
+        bypixels.emplace_back(pixelcount, word);
+    }
+    std::stable_sort(bypixels.begin(), bypixels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::uint16_t> found;
+    for (const auto& entry : bypixels) {
+        found.push_back(entry.second);
+    }
+    if (found.size() < kFewestShotColours) {
+        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), found.size()));
+    }
+    std::printf(kPictureRead, name.c_str(), picture.width, picture.height, parttext.c_str(), found.size(),
+                wideningname(widening));
+    const double share = opaque == 0 ? 0 : double(explained[best]) / double(opaque);
+    if (share < kExplainedShare) {
+        std::printf(kPictureApproximate, 100 * share);
+    }
+    return found;
+}
+
 // kestrel ROM COLOURS: every row of a colour memory, whole or in pieces;
 // COLOURS has the extension of a dump, a savestate or a palette file.
 int searchrows(const std::string& romname, const std::string& coloursname)
@@ -272,25 +427,12 @@ int searchrows(const std::string& romname, const std::string& coloursname)
     report.romname = romname;
     report.rows = readrows(coloursname);
 
-    std::FILE* rom = openfile(romname.c_str(), "rb");
-    if (rom == nullptr) {
-        stopwitherror(kRomMissing);
-    }
-    const Outcome<std::int64_t> size = filesize(rom);
-    if (!size.ok()) {
-        stopwitherror(kRomUnreadable);
-    }
-    if (size.value > std::numeric_limits<std::int32_t>::max()) {
-        stopwitherror(kRomTooLarge);
-    }
-    report.map = detectmapping(filereader(rom), size.value);
-    std::printf(kRomMapped, romname.c_str(), static_cast<long long>(size.value), mappingname(report.map.mapping),
-                report.map.copier != 0 ? kCopierHeader : "");
+    const MappedRom rom = openmappedrom(romname);
+    report.map = rom.map;
     std::printf(kSearchingRows, romname.c_str());
-    const auto romsize = static_cast<std::int32_t>(size.value);
     const RomOpener reopen = [&romname] { return openfile(romname.c_str(), "rb"); };
     const Outcome<std::vector<Piece>, ScanProblem> pieces =
-        findpieces(rom, romsize, report.rows, reopen, searchways(romsize));
+        findpieces(rom.file, rom.size, report.rows, reopen, searchways(rom.size));
     if (!pieces.ok()) {
         stopwitherror(kRomUnreadable);
     }
@@ -300,11 +442,38 @@ int searchrows(const std::string& romname, const std::string& coloursname)
     if (!replacefile(kTableName, systemlines(reporttable(report)))) {
         stopwitherror(kTableUnwritable);
     }
-    if (!replacefile(kPictureName, scenepicture(report, filereader(rom)).png())) {
+    if (!replacefile(kPictureName, scenepicture(report, filereader(rom.file)).png())) {
         stopwitherror(kPictureUnwritable);
     }
     std::fputs(kFilesWritten, stdout);
-    std::fclose(rom);
+    std::fclose(rom.file);
+    return finishrun();
+}
+
+// kestrel ROM SHOT [PART]: the places that hold the colours of a picture.
+int searchshot(const std::string& romname, const std::string& shotname, const std::string* part)
+{
+    std::printf(kReadingPicture, shotname.c_str());
+    ShotReport report;
+    report.romname = romname;
+    report.colours = readshot(shotname, part);
+
+    const MappedRom rom = openmappedrom(romname);
+    report.map = rom.map;
+    std::printf(kSearchingPicture, romname.c_str());
+    const Outcome<std::vector<Window>, ScanProblem> windows =
+        findwindows(rom.file, rom.size, report.colours, scanblock(rom.size));
+    if (!windows.ok()) {
+        stopwitherror(kRomUnreadable);
+    }
+    report.windows = windows.value;
+    report.swatches = outputisterminal() && std::getenv("NO_COLOR") == nullptr;
+    printshotreport(report, filereader(rom.file));
+    if (!replacefile(kTableName, systemlines(shottable(report)))) {
+        stopwitherror(kTableUnwritable);
+    }
+    std::fputs(kShotTableWritten, stdout);
+    std::fclose(rom.file);
     return finishrun();
 }
 
@@ -320,6 +489,10 @@ int main(int argc, char** argv)
     // as a name that a wildcard added after the ROM's is.
     if (line.arguments.size() > 2 && iscolours(line.arguments[2])) {
         return searchrows(line.arguments[1], line.arguments[2]);
+    }
+    if (line.arguments.size() > 2 && isshot(line.arguments[2])) {
+        return searchshot(line.arguments[1], line.arguments[2],
+                          line.arguments.size() > 3 ? &line.arguments[3] : nullptr);
     }
     return searchbitmap(line.arguments[1].c_str());
 }

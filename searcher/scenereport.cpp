@@ -9,26 +9,13 @@ using namespace kestrel;
 
 namespace {
 
-std::string addressof(const SceneReport& report, std::int64_t offset)
-{
-    if (report.map.mapping == Mapping::unknown) {
-        return kNoMapping;
-    }
-    const Outcome<std::uint32_t> address = snesaddress(report.map, offset);
-    return address.ok() ? addresstext(address.value) : kNoAddress;
-}
+std::string addressof(const SceneReport& report, std::int64_t offset) { return placeaddress(report.map, offset); }
 
 // The magpie command that reads the piece's 16 words with its colours in
 // their slots: from where its colour 0 would stand.
 std::string command(const SceneReport& report, const Piece& piece)
 {
-    const std::int64_t start = piece.offset - 2 * piece.first;
-    if (start < 0) {
-        return kBeforeStart;
-    }
-    const bool quoted = report.romname.find_first_of(" \t'\"&;|<>()$`") != std::string::npos;
-    const std::string name = quoted ? "\"" + report.romname + "\"" : report.romname;
-    return textf(kMagpieCommand, name.c_str(), static_cast<unsigned long long>(start));
+    return magpiecommand(report.romname, piece.offset - 2 * piece.first);
 }
 
 std::string colourlist(const std::vector<int>& colours, const PaletteWords& row)
@@ -39,6 +26,27 @@ std::string colourlist(const std::vector<int>& colours, const PaletteWords& row)
                       static_cast<unsigned>(row[static_cast<std::size_t>(colours[k])].colour().value));
     }
     return text;
+}
+
+} // namespace
+
+std::string placeaddress(const RomMap& map, std::int64_t offset)
+{
+    if (map.mapping == Mapping::unknown) {
+        return kNoMapping;
+    }
+    const Outcome<std::uint32_t> address = snesaddress(map, offset);
+    return address.ok() ? addresstext(address.value) : kNoAddress;
+}
+
+std::string magpiecommand(const std::string& romname, std::int64_t start)
+{
+    if (start < 0) {
+        return kBeforeStart;
+    }
+    const bool quoted = romname.find_first_of(" \t'\"&;|<>()$`") != std::string::npos;
+    const std::string name = quoted ? "\"" + romname + "\"" : romname;
+    return textf(kMagpieCommand, name.c_str(), static_cast<unsigned long long>(start));
 }
 
 void printswatches(const PaletteWords& row, bool swatches)
@@ -54,8 +62,6 @@ void printswatches(const PaletteWords& row, bool swatches)
     }
     std::fputs("\n", stdout);
 }
-
-} // namespace
 
 void printreport(const SceneReport& report)
 {

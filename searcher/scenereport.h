@@ -18,6 +18,16 @@ struct SceneReport {
     bool swatches = false;
 };
 
+// The SNES address of an offset as the report shows it, or why it has none.
+std::string placeaddress(const RomMap& map, std::int64_t offset);
+
+// The magpie command that takes out the 16 words from `start` on, or why
+// there is none.
+std::string magpiecommand(const std::string& romname, std::int64_t start);
+
+// "        colours:" and the 16 words, as 24-bit colour blocks or hexadecimal.
+void printswatches(const PaletteWords& row, bool swatches);
+
 // The report of every row: where it stands whole, or the pieces that hold
 // the most of it with the colours found in no piece, each place with its
 // offset, SNES address, chance figure and the magpie command that takes out

@@ -80,7 +80,7 @@ struct HelpCase {
 };
 
 const HelpCase kHelpCases[] = {
-    {"kestrel", KESTREL_PATH, "Tintscout", {"ROM", "[COLOURS]"}},
+    {"kestrel", KESTREL_PATH, "Tintscout", {"ROM", "[COLOURS", "|", "SHOT", "[PART]]"}},
     {"magpie", MAGPIE_PATH, "Tintpicker", {"ROM", "OFFSET"}},
     {"weaver", WEAVER_PATH, "Tintsetter", {"ROM", "OFFSET"}},
     {"lyrebird", LYREBIRD_PATH, "Tintswap", {"FROM", "TO", "[ROW]"}},

@@ -1,0 +1,119 @@
+#include "shotreport.h"
+
+#include "kestreltexts.h"
+#include "scenereport.h"
+#include "texts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace kestrel;
+
+namespace {
+
+// A picture of no more colours than a row has lists those a window lacks.
+constexpr std::size_t kListedLacking = kColours;
+// The colours that no window holds, listed up to this many.
+constexpr std::size_t kListedMissing = 8;
+
+std::string hexword(std::uint16_t word) { return textf("%04X", static_cast<unsigned>(word)); }
+
+void printwords(const char* label, const std::vector<std::uint16_t>& words)
+{
+    std::fputs(label, stdout);
+    for (const std::uint16_t word : words) {
+        std::printf(" %s", hexword(word).c_str());
+    }
+    std::fputs("\n", stdout);
+}
+
+// "a", "a and b", "a, b and c"; of more than kListedMissing names "a, b, ...,
+// h and 3 more".
+std::string listed(const std::vector<std::string>& names)
+{
+    const std::size_t shown = std::min(names.size(), kListedMissing);
+    std::string text;
+    for (std::size_t k = 0; k < shown; ++k) {
+        text += (k == 0 ? "" : k + 1 == shown && shown == names.size() ? " and " : ", ") + names[k];
+    }
+    return shown < names.size() ? text + textf(kShotMore, names.size() - shown) : text;
+}
+
+PaletteWords windowwords(const Window& window, const RomReader& read)
+{
+    const std::string bytes = read(window.offset, kPaletteBytes);
+    PaletteWords words{};
+    for (std::size_t i = 0; i < kColours && 2 * i + 1 < bytes.size(); ++i) {
+        words[i] =
+            ColourWord::frombytes(static_cast<std::uint8_t>(bytes[2 * i]), static_cast<std::uint8_t>(bytes[2 * i + 1]));
+    }
+    return words;
+}
+
+std::string offsettext(const Window& window) { return textf("x%llX", static_cast<unsigned long long>(window.offset)); }
+
+} // namespace
+
+void printshotreport(const ShotReport& report, const RomReader& read)
+{
+    if (report.windows.empty()) {
+        std::fputs(kShotNowhere, stdout);
+        return;
+    }
+    const std::size_t colours = report.colours.size();
+    for (std::size_t k = 0; k < report.windows.size(); ++k) {
+        const Window& window = report.windows[k];
+        std::printf(kShotWindow, k + 1, static_cast<unsigned long long>(window.offset),
+                    placeaddress(report.map, window.offset).c_str(), window.held.size(), colours, window.chance,
+                    magpiecommand(report.romname, window.offset).c_str());
+        std::vector<std::uint16_t> held;
+        std::vector<std::uint16_t> lacking;
+        for (std::size_t c = 0; c < colours; ++c) {
+            const bool holds = std::binary_search(window.held.begin(), window.held.end(), c);
+            (holds ? held : lacking).push_back(report.colours[c]);
+        }
+        printwords(kShotHolds, held);
+        if (colours <= kListedLacking && !lacking.empty()) {
+            printwords(kShotLacks, lacking);
+        }
+        printswatches(windowwords(window, read), report.swatches);
+    }
+    const std::vector<Window> covering = coveringwindows(report.windows);
+    std::vector<bool> held(colours, false);
+    std::vector<std::string> places;
+    for (const Window& window : covering) {
+        places.push_back(offsettext(window));
+        for (const std::size_t c : window.held) {
+            held[c] = true;
+        }
+    }
+    std::vector<std::string> missing;
+    for (std::size_t c = 0; c < colours; ++c) {
+        if (!held[c]) {
+            missing.push_back(hexword(report.colours[c]));
+        }
+    }
+    const char* verb = places.size() == 1 ? "holds" : "hold";
+    if (missing.empty()) {
+        std::printf(kShotAllCovered, listed(places).c_str(), verb, colours);
+        return;
+    }
+    std::printf(kShotCovered, listed(places).c_str(), verb, colours - missing.size(), colours);
+    std::printf(kShotMissing, listed(missing).c_str(), missing.size() == 1 ? "is" : "are");
+}
+
+std::string shottable(const ShotReport& report)
+{
+    std::string table = kShotTableHeader;
+    for (std::size_t k = 0; k < report.windows.size(); ++k) {
+        const Window& window = report.windows[k];
+        std::string holds;
+        for (const std::size_t c : window.held) {
+            holds += (holds.empty() ? "" : " ") + hexword(report.colours[c]);
+        }
+        table += textf(kShotTableLine, k + 1, static_cast<unsigned long long>(window.offset),
+                       placeaddress(report.map, window.offset).c_str(), window.chance, window.held.size(),
+                       holds.c_str(), magpiecommand(report.romname, window.offset).c_str());
+    }
+    return table;
+}

@@ -1,0 +1,40 @@
+// The search of a ROM for the colours of a picture, in any order: every
+// window of 16 colour words at every offset (both parities) that holds 3 or
+// more of the picture's colours in its slots 1-15, bit 15 ignored, with the
+// chance figure from the ROM's own counts of each word.
+#pragma once
+
+#include "outcome.h"
+#include "scan.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// A window whose picture colours would stand in a window by chance at fewer
+// than kLargestChance places of the ROM.
+struct Window {
+    std::int64_t offset = 0;       // of its slot 0, as magpie takes it
+    std::vector<std::size_t> held; // the picture's colours it holds, by index, ascending
+    int firstslot = 0;             // of the colours it holds, the first and last slot
+    int lastslot = 0;
+    // The places where a window would hold that many of the picture's
+    // colours, these or any others, by chance: the ROM's windows x the ways
+    // to choose them among the picture's colours x for each the chance that
+    // 15 words hold it, from its count in the ROM.
+    double chance = 0;
+};
+
+// The windows of the ROM, a regular file of `size` bytes open at its start,
+// that hold 3 or more of `colours` (distinct words, bit 15 clear) with a
+// chance figure below kLargestChance, the surest first; a window whose slots
+// 1-15 overlap those of a surer one at the same parity is left out. Among windows that
+// hold the same colours equally surely, the one whose first colour is in
+// slot 1 comes first. Read in blocks of `block` bytes.
+Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
+                                                      const std::vector<std::uint16_t>& colours, std::size_t block);
+
+// The few windows, in the order given, that together hold the most of the
+// picture's colours: each that adds colours that none before holds, the one
+// that adds most first (on a tie the earlier).
+std::vector<Window> coveringwindows(const std::vector<Window>& windows);
