@@ -35,14 +35,14 @@ unsigned char* zlibcompress(unsigned char* data, int length, int* compressedleng
 #define STBIW_ZLIB_COMPRESS zlibcompress
 #include <stb_easy_font.h>
 #include <stb_image_write.h>
-// The reader: PNG and BMP only, from memory, no larger than the largest
-// picture read (it refuses larger ones before it allocates their pixels).
+// The reader: PNG and BMP only, from memory. A picture's size is read from
+// its header first, and a larger one than the largest read is refused
+// before any of its pixels are decoded.
 #define STBI_NO_STDIO
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
-#define STBI_MAX_DIMENSIONS kLargestSide
 #include <stb_image.h>
 
 namespace {

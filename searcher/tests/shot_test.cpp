@@ -1,0 +1,279 @@
+// kestrel ROM SHOT [PART] run end to end: pictures of a planted row's
+// colours in any order, widened as each emulator widens them, saved as PNG
+// and BMP with stb_image_write; a faded picture; pictures that cannot be
+// searched.
+#include "expected.h"
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+// The writer of the test's pictures.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBanner = banner("Tintscout", 62);
+
+// A widening of 5-bit levels to 8 bits, as the emulators' screenshots have
+// them, a channel at a time: red, green, blue.
+using Widen = std::function<std::uint8_t(int channel, int level)>;
+
+std::uint8_t replicated(int, int c) { return static_cast<std::uint8_t>(c << 3 | c >> 2); }
+std::uint8_t shifted(int, int c) { return static_cast<std::uint8_t>(c << 3); }
+std::uint8_t rgb565(int channel, int c)
+{
+    const int g6 = c << 1 | c >> 4;
+    return channel == 1 ? static_cast<std::uint8_t>(g6 << 2 | g6 >> 4) : replicated(channel, c);
+}
+// bsnes' gamma 1.5, as its libretro core computes it.
+std::uint8_t gamma(int, int c)
+{
+    const int v8 = c << 3 | c >> 2;
+    int v16 = v8 << 8 | v8;
+    if (v16 <= 32767) {
+        v16 = static_cast<int>(32767 * std::pow(v16 * (1.0 / 32767.0), 1.5));
+    }
+    return static_cast<std::uint8_t>(v16 >> 8);
+}
+// The gamma ramp of bsnes-plus.
+std::uint8_t gammaramp(int, int c)
+{
+    constexpr std::array<std::uint8_t, 32> kRamp = {0,   1,   3,   6,   10,  15,  21,  28,  36,  45,  55,
+                                                    66,  78,  91,  105, 120, 136, 144, 152, 160, 168, 176,
+                                                    184, 192, 200, 208, 216, 224, 232, 240, 248, 255};
+    return kRamp[static_cast<std::size_t>(c)];
+}
+
+Rgb widened(const Rgb& colour, const Widen& widen)
+{
+    return {widen(0, colour.red >> 3), widen(1, colour.green >> 3), widen(2, colour.blue >> 3)};
+}
+
+void appendbytes(void* context, void* data, int size)
+{
+    auto* bytes = static_cast<Bytes*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+// A picture of the colours in stripes of 2 pixels, in the order given, with
+// alpha; the first column of a PNG transparent pixels of another colour.
+std::vector<std::uint8_t> stripes(const std::vector<Rgb>& colours, bool transparentcolumn, int& width, int height)
+{
+    width = (transparentcolumn ? 2 : 0) + 2 * static_cast<int>(colours.size());
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        if (transparentcolumn) {
+            rgba.insert(rgba.end(), {255, 0, 255, 0, 255, 0, 255, 0});
+        }
+        for (const Rgb& colour : colours) {
+            for (int k = 0; k < 2; ++k) {
+                rgba.insert(rgba.end(), {colour.red, colour.green, colour.blue, 255});
+            }
+        }
+    }
+    return rgba;
+}
+
+Bytes png(const std::vector<Rgb>& colours, int height = 8)
+{
+    int width = 0;
+    const std::vector<std::uint8_t> rgba = stripes(colours, true, width, height);
+    Bytes bytes;
+    stbi_write_png_to_func(appendbytes, &bytes, width, height, 4, rgba.data(), width * 4);
+    return bytes;
+}
+
+// A 24-bit BMP as stb_image_write saves it (bottom-up, no alpha).
+Bytes bmp(const std::vector<Rgb>& colours)
+{
+    int width = 0;
+    const std::vector<std::uint8_t> rgba = stripes(colours, false, width, 8);
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    }
+    Bytes bytes;
+    stbi_write_bmp_to_func(appendbytes, &bytes, width, 8, 3, rgb.data());
+    return bytes;
+}
+
+// A PNG's signature and header alone, of the size and bit depth given.
+Bytes pngheader(std::uint32_t width, std::uint32_t height, std::uint8_t depth)
+{
+    Bytes bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (const std::uint32_t value : {width, height}) {
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                                   static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+    }
+    bytes.insert(bytes.end(), {depth, 2, 0, 0, 0, 0, 0, 0, 0});
+    return bytes;
+}
+
+// The row planted at x3001 (its colour 1; its window at x2FFF): colours 1-15.
+const Palette kRow = randompalette(900);
+
+Bytes romwithrow()
+{
+    std::mt19937 random(5);
+    Bytes rom(0x10000);
+    for (auto& byte : rom) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    const Bytes words = snesbytes(kRow);
+    std::copy(words.begin() + 2, words.end(), rom.begin() + 0x3001);
+    return rom;
+}
+
+// Colours `first` to `last` of the row, in a shuffled order.
+std::vector<Rgb> rowcolours(int first, int last, const Widen& widen)
+{
+    std::vector<Rgb> colours;
+    for (int i = first; i <= last; ++i) {
+        colours.push_back(widened(kRow[static_cast<std::size_t>(i)], widen));
+    }
+    std::shuffle(colours.begin(), colours.end(), std::mt19937(3));
+    return colours;
+}
+
+class Shot : public ToolTest {
+protected:
+    RunResult kestrel(const std::vector<std::string>& arguments) const { return run(KESTREL_PATH, arguments); }
+};
+
+TEST_F(Shot, FindsAPlantedRowFromItsColoursInAnyOrder)
+{
+    write("game.smc", romwithrow());
+    write("shot.png", png(rowcolours(1, 15, replicated)));
+    const RunResult result = kestrel({"game.smc", "shot.png"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.rfind(kBanner + "reading shot.png...\nshot.png: 32 x 8 pixels, 15 colours, widened by bit "
+                                            "replication (snes9x, Mesen2, bsnes' screenshots)\n"
+                                            "game.smc: 65536 bytes, mapping unknown\n"
+                                            "searching game.smc for the picture's colours, in any order...\n\n"
+                                            " 1. x2FFF (mapping unknown), 15 of the 15 colours, chance ",
+                                  0),
+              0u)
+        << result.output;
+    EXPECT_NE(result.output.find(": magpie game.smc x2FFF\n        holds:"), std::string::npos);
+    const std::string tail =
+        "\nx2FFF holds all 15 colours\n\nThe places are in palettes.tsv too, as tab-separated lines.\n";
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << result.output;
+    const std::string table = text("palettes.tsv");
+    EXPECT_EQ(table.rfind("rank\toffset\taddress\tchance\tcolours\tholds\tcommand\n1\tx2FFF\tmapping unknown\t", 0), 0u)
+        << table;
+    EXPECT_EQ(files(), (std::set<std::string>{"game.smc", "shot.png", "palettes.tsv"}));
+
+    // A part of the picture: 5 of the colours (the first column and 4
+    // stripes), the window that holds them first.
+    const RunResult part = kestrel({"game.smc", "shot.png", "10x8+0+0"});
+    EXPECT_NE(part.output.find("shot.png: 32 x 8 pixels, the part 10x8+0+0, 4 colours, widened by"), std::string::npos)
+        << part.output;
+    EXPECT_NE(part.output.find("\n 1. x"), std::string::npos) << part.output;
+    EXPECT_NE(part.output.find(" holds all 4 colours\n"), std::string::npos) << part.output;
+}
+
+TEST_F(Shot, EachWideningIsFoundAndUndone)
+{
+    write("game.smc", romwithrow());
+    const struct {
+        const char* name;
+        Widen widen;
+    } cases[] = {
+        {"bit replication (snes9x, Mesen2, bsnes' screenshots)", replicated},
+        {"a shift by 3 bits", shifted},
+        {"RGB565 (the snes9x core in RetroArch)", rgb565},
+        {"bsnes' gamma of 1.5 (its libretro core)", gamma},
+        {"the gamma ramp of bsnes-plus and bsnes", gammaramp},
+    };
+    for (const auto& c : cases) {
+        // Six of the row's colours, as a PNG and as a BMP.
+        write("shot.png", png(rowcolours(4, 9, c.widen)));
+        write("shot.bmp", bmp(rowcolours(4, 9, c.widen)));
+        for (const char* shot : {"shot.png", "shot.bmp"}) {
+            const RunResult result = kestrel({"game.smc", shot});
+            EXPECT_NE(result.output.find(std::string(", 6 colours, widened by ") + c.name + "\n"), std::string::npos)
+                << c.name << "\n"
+                << result.output;
+            EXPECT_EQ(result.output.find("approximate"), std::string::npos) << c.name;
+            // The colours in slots 4-9 of the window from x2FFF; of windows
+            // holding them the one whose first is in slot 1, at x3005.
+            EXPECT_NE(result.output.find("\n 1. x3005 (mapping unknown), 6 of the 6 colours"), std::string::npos)
+                << c.name << "\n"
+                << result.output;
+        }
+    }
+}
+
+TEST_F(Shot, AFadedPictureIsSearchedAsApproximate)
+{
+    write("game.smc", romwithrow());
+    // Each channel between two levels of every widening.
+    std::vector<Rgb> colours = rowcolours(1, 15, replicated);
+    for (Rgb& colour : colours) {
+        colour.red = static_cast<std::uint8_t>(colour.red | 3);
+        colour.green = static_cast<std::uint8_t>(colour.green | 3);
+        colour.blue = static_cast<std::uint8_t>(colour.blue | 3);
+    }
+    write("shot.png", png(colours));
+    const RunResult result = kestrel({"game.smc", "shot.png"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("No widening explains 99.5 % of its pixels (the best "), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("the picture was filtered, scaled, faded or\nblended. Its colours are taken at "
+                                 "the nearest levels, and the places found are approximate.\n"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(Shot, PicturesThatCannotBeSearchedAreErrors)
+{
+    write("game.smc", romwithrow());
+    const Bytes good = png(rowcolours(1, 15, replicated));
+    write("shot.png", good);
+    write("text.png", Bytes{'n', 'o', ' ', 'p', 'n', 'g'});
+    write("cut.png", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
+    write("deep.png", pngheader(16, 16, 16));
+    write("huge.png", pngheader(5000, 16, 8));
+    write("two.png", png({Rgb{0, 0, 0}, Rgb{255, 255, 255}}));
+    makedirectory("folder.png");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"text.png"}, "ERROR. text.png is no PNG or BMP picture, or one that is cut short or damaged."},
+        {{"cut.png"}, "ERROR. cut.png is no PNG or BMP picture, or one that is cut short or damaged."},
+        {{"deep.png"}, "ERROR. deep.png has 16 bits a channel: save it with 8 (as emulators save their screenshots)."},
+        {{"huge.png"}, "ERROR. huge.png is larger than 4096 x 4096 pixels."},
+        {{"folder.png"}, "ERROR. folder.png is a folder, not a picture."},
+        {{"missing.png"}, "ERROR. missing.png couldn't be found."},
+        {{"shot.png", "10x8"}, "ERROR. The part \"10x8\" is no WxH+X+Y, such as 64x32+120+80."},
+        {{"shot.png", "0x8+0+0"}, "ERROR. The part \"0x8+0+0\" is no WxH+X+Y, such as 64x32+120+80."},
+        {{"shot.png", "10x8+-1+0"}, "ERROR. The part \"10x8+-1+0\" is no WxH+X+Y, such as 64x32+120+80."},
+        {{"shot.png", "10x8+30+0"}, "ERROR. The part 10x8+30+0 lies outside the picture of 32 x 8 pixels."},
+        {{"shot.png", "2x8+0+0"}, "ERROR. shot.png, the part 2x8+0+0 holds 0 colours: the search needs 3 or more."},
+        {{"two.png"}, "ERROR. two.png holds 2 colours: the search needs 3 or more."},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"game.smc"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const RunResult result = kestrel(arguments);
+        EXPECT_EQ(result.output, kBanner + "reading " + c.arguments[0] + "...\n" + c.message + kTerminate + kPauseText)
+            << c.message;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palettes.tsv"));
+    }
+}
+
+} // namespace
