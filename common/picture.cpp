@@ -27,6 +27,20 @@ unsigned char* zlibcompress(unsigned char* data, int length, int* compressedleng
 
 } // namespace
 
+namespace {
+
+// Of the largest picture read, its pixels at 16 bits a channel, and room.
+constexpr std::size_t kLargestAllocation = std::size_t{256} << 20;
+
+void* pictureallocate(std::size_t size) { return size > kLargestAllocation ? nullptr : std::malloc(size); }
+
+void* picturereallocate(void* memory, std::size_t size)
+{
+    return size > kLargestAllocation ? nullptr : std::realloc(memory, size);
+}
+
+} // namespace
+
 // The writer of PNG files and the font: from headers that carry their code.
 // The files are written by the tools' own file layer, never by the writer.
 #define STBI_WRITE_NO_STDIO
@@ -35,14 +49,20 @@ unsigned char* zlibcompress(unsigned char* data, int length, int* compressedleng
 #define STBIW_ZLIB_COMPRESS zlibcompress
 #include <stb_easy_font.h>
 #include <stb_image_write.h>
-// The reader: PNG and BMP only, from memory. A picture's size is read from
-// its header first, and a larger one than the largest read is refused
-// before any of its pixels are decoded.
+// The reader: PNG and BMP only, from memory, no larger than the largest
+// picture read in either direction: it refuses a larger one, from its
+// header and again where it decodes, before it allocates its pixels.
 #define STBI_NO_STDIO
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
+#define STBI_MAX_DIMENSIONS kLargestSide
+// It sizes a buffer by what a chunk says it holds before it reads the
+// chunk: no allocation of it may exceed what the largest picture needs.
+#define STBI_MALLOC pictureallocate
+#define STBI_REALLOC picturereallocate
+#define STBI_FREE std::free
 #include <stb_image.h>
 
 namespace {
@@ -132,6 +152,38 @@ std::string Picture::png() const
     return bytes;
 }
 
+namespace {
+
+// Whether the header of a PNG or BMP file gives a width or height larger
+// than the largest read (which the reader refuses as it refuses a damaged
+// file): a PNG's IHDR chunk comes first, its width and height big-endian
+// from byte 16 on; a BMP's width and height are little-endian from byte 18
+// on, the height negative for a picture top-down.
+bool headerlarger(const std::string& bytes)
+{
+    constexpr char kPngSignature[] = "\x89PNG\r\n\x1A\n";
+    constexpr std::size_t kPngSize = 16;
+    constexpr std::size_t kBmpSize = 18;
+    const auto byte = [&bytes](std::size_t at) { return std::uint32_t{static_cast<std::uint8_t>(bytes[at])}; };
+    const auto larger = [](std::int64_t side) { return side > kLargestSide || side < -std::int64_t{kLargestSide}; };
+    if (bytes.size() >= kPngSize + 8 && bytes.compare(0, 8, kPngSignature) == 0) {
+        const auto big = [&byte](std::size_t at) {
+            return std::int64_t{byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3)};
+        };
+        return larger(big(kPngSize)) || larger(big(kPngSize + 4));
+    }
+    if (bytes.size() >= kBmpSize + 8 && bytes.compare(0, 2, "BM") == 0) {
+        const auto little = [&byte](std::size_t at) {
+            return std::int64_t{
+                static_cast<std::int32_t>(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24)};
+        };
+        return larger(little(kBmpSize)) || larger(little(kBmpSize + 4));
+    }
+    return false;
+}
+
+} // namespace
+
 Rgb Pixels::colour(int x, int y) const
 {
     const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
@@ -150,17 +202,22 @@ Outcome<Pixels, PictureProblem> readpicture(const std::string& bytes)
     const int length = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
     Pixels pixels;
     int channels = 0;
+    if (headerlarger(bytes)) {
+        return {PictureProblem::toolarge, {}};
+    }
     if (stbi_info_from_memory(data, length, &pixels.width, &pixels.height, &channels) == 0) {
         return {PictureProblem::notpicture, {}};
     }
     if (stbi_is_16_bit_from_memory(data, length) != 0) {
         return {PictureProblem::sixteenbit, {}};
     }
-    if (pixels.width > kLargestSide || pixels.height > kLargestSide) {
-        return {PictureProblem::toolarge, {}};
-    }
     stbi_uc* decoded = stbi_load_from_memory(data, length, &pixels.width, &pixels.height, &channels, kRgba);
     if (decoded == nullptr) {
+        return {PictureProblem::notpicture, {}};
+    }
+    // A BMP may say it is 0 pixels wide, and is read as such.
+    if (pixels.width < 1 || pixels.height < 1) {
+        stbi_image_free(decoded);
         return {PictureProblem::notpicture, {}};
     }
     pixels.rgba.assign(decoded, decoded + static_cast<std::size_t>(pixels.width) * pixels.height * kRgba);
