@@ -7,6 +7,7 @@
 #include "outcome.h"
 #include "palette.h"
 #include "scan.h"
+#include "wordlook.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,19 +32,6 @@ struct Piece {
 
 // A row holds fewer than 3 distinct colours among 1-15: nothing to search.
 bool unusedrow(const PaletteWords& row);
-
-// The ways the search takes its first look at each offset, for a word that
-// some row holds, with the same results on each: a plain loop; 64 offsets a
-// step with AVX-512 (its byte permutes, VBMI), where the processor has them
-// (not in the Windows build).
-enum class LookPath {
-    plain,
-    avx512,
-};
-
-// The paths that this build has on this processor, plain first, the fastest
-// last.
-std::vector<LookPath> lookpaths();
 
 // How the ROM is searched: read in blocks of `block` bytes, in `parts` parts
 // at once, each read through a stream of its own, with the first look of

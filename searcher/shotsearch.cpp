@@ -1,26 +1,29 @@
 #include "shotsearch.h"
 
 #include "rowsearch.h"
+#include "platform.h"
 #include "romblocks.h"
+#include "wordlook.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <tuple>
 
 namespace {
 
-constexpr std::size_t kWords = std::size_t{1} << 15;
 constexpr int kSlots = int{kColours} - 1; // slots 1-15 of a window
-// A window's last slot lies 30 bytes after its slot 0.
+// A window's last slot lies 30 bytes after its slot 0, 28 after its slot 1.
 constexpr std::int32_t kSpan = 2 * kSlots;
 constexpr std::size_t kFewestColours = 3;
 // Windows kept during the pass, by the chance figure that the slices' counts
 // give: a hundred times the limit, as the slices only sample the ROM.
 constexpr double kKeptChance = 100 * kLargestChance;
-constexpr std::int16_t kNoColour = -1;
-
-std::uint16_t wordat(const std::uint8_t* at) { return static_cast<std::uint16_t>((at[0] | at[1] << 8) & kColourBits); }
+// A colour of the picture that stands at this share of the slices' offsets
+// or more is fill: no evidence, counted but matched in no window.
+constexpr double kFillShare = 1.0 / 64;
 
 // The ways to choose k of n.
 double choices(std::size_t n, std::size_t k)
@@ -44,68 +47,48 @@ double chanceof(const std::vector<std::size_t>& held, const std::vector<double>&
     return figure;
 }
 
-// The colours of the 15 slots of the window being looked at, at one parity:
-// the ring of the last 15 words' colours and how often each colour stands
-// among them.
-struct Slots {
-    std::array<std::int16_t, kSlots> ring;
-    std::size_t next = 0;
-    std::vector<std::uint8_t> times;
-    std::size_t distinct = 0;
-
-    explicit Slots(std::size_t colours) : times(colours, 0) { ring.fill(kNoColour); }
-    void push(std::int16_t colour)
-    {
-        const std::int16_t leaving = ring[next];
-        if (leaving != kNoColour && --times[static_cast<std::size_t>(leaving)] == 0) {
-            --distinct;
-        }
-        if (colour != kNoColour && times[static_cast<std::size_t>(colour)]++ == 0) {
-            ++distinct;
-        }
-        ring[next] = colour;
-        next = (next + 1) % ring.size();
-    }
-    // The window's colours and their first and last slot: slot 1 is the
-    // oldest word.
-    Window window(std::int64_t offset) const
-    {
-        Window found;
-        found.offset = offset;
-        found.firstslot = kSlots + 1;
-        for (int slot = 1; slot <= kSlots; ++slot) {
-            const std::int16_t colour = ring[(next + static_cast<std::size_t>(slot) - 1) % ring.size()];
-            if (colour == kNoColour) {
-                continue;
-            }
-            found.held.push_back(static_cast<std::size_t>(colour));
-            found.firstslot = std::min(found.firstslot, slot);
-            found.lastslot = slot;
-        }
-        std::sort(found.held.begin(), found.held.end());
-        found.held.erase(std::unique(found.held.begin(), found.held.end()), found.held.end());
-        return found;
-    }
+// A place of a colour of the picture, not fill.
+struct Hit {
+    std::int32_t offset;
+    std::size_t colour;
 };
+
+// The window from `offset` on: the colours of those of `hits` (of its
+// parity, in order) that stand in its slots 1-15.
+Window windowof(const std::deque<Hit>& hits, std::int64_t offset)
+{
+    Window window;
+    window.offset = offset;
+    window.firstslot = kSlots + 1;
+    for (const Hit& hit : hits) {
+        const std::int64_t slot = (hit.offset - offset) / 2;
+        if (slot >= 1 && slot <= kSlots) {
+            window.held.push_back(hit.colour);
+            window.firstslot = std::min(window.firstslot, static_cast<int>(slot));
+            window.lastslot = static_cast<int>(slot);
+        }
+    }
+    std::sort(window.held.begin(), window.held.end());
+    window.held.erase(std::unique(window.held.begin(), window.held.end()), window.held.end());
+    return window;
+}
 
 } // namespace
 
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::uint16_t>& colours, std::size_t block)
+                                                      const std::vector<std::uint16_t>& colours, std::size_t block,
+                                                      LookPath path)
 {
-    std::vector<std::int16_t> index(kWords, kNoColour);
-    for (std::size_t c = 0; c < colours.size(); ++c) {
-        index[colours[c]] = static_cast<std::int16_t>(c);
-    }
+    WordLook look(colours);
     // The colours' shares of the slices, at least one place each, for the
-    // windows kept during the pass.
+    // windows kept during the pass and the fill.
     std::vector<double> shares(colours.size(), 0);
     std::size_t positions = 0;
     if (!lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
             for (std::size_t p = 0; p + 1 < length; ++p) {
-                const std::int16_t c = index[wordat(bytes + p)];
-                if (c != kNoColour) {
-                    shares[static_cast<std::size_t>(c)] += 1;
+                const std::uint16_t word = wordat(bytes + p);
+                if (look.holds(word)) {
+                    shares[look.of(word)] += 1;
                 }
             }
             positions += length - 1;
@@ -115,34 +98,61 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     for (double& share : shares) {
         share = std::max(share, 1.0) / double(std::max<std::size_t>(positions, 1));
     }
+    std::vector<std::size_t> fill;
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+        if (shares[c] >= kFillShare) {
+            fill.push_back(c);
+        }
+    }
+    std::stable_sort(fill.begin(), fill.end(),
+                     [&shares](std::size_t a, std::size_t b) { return shares[a] > shares[b]; });
+    fill.resize(std::min(fill.size(), WordLook::kFillWords));
+    look.choosefill(fill);
 
     std::vector<std::uint32_t> counts(colours.size(), 0);
     std::vector<Window> kept;
-    std::array<Slots, 2> slots{Slots(colours.size()), Slots(colours.size())};
+    // The hits of each parity whose windows may still grow.
+    std::array<std::deque<Hit>, 2> pending;
+    const auto keep = [&](Window window) {
+        if (window.offset >= 0 && window.held.size() >= kFewestColours &&
+            chanceof(window.held, shares, colours.size(), size) < kKeptChance) {
+            kept.push_back(std::move(window));
+        }
+    };
+    // The windows whose slot 1 holds a hit, once no later hit can be in them.
+    const auto settle = [&](std::deque<Hit>& hits, std::int64_t before) {
+        while (!hits.empty() && hits.front().offset + kSpan - 2 < before) {
+            keep(windowof(hits, std::int64_t{hits.front().offset} - 2));
+            hits.pop_front();
+        }
+    };
     RomBlocks bytes(rom, std::min(block, static_cast<std::size_t>(size) + 1));
+    const auto visit = [&](const std::uint8_t* at) {
+        const std::int32_t offset = bytes.offset(at);
+        const std::size_t colour = look.of(wordat(at));
+        ++counts[colour];
+        if (!look.isfill(colour)) {
+            std::deque<Hit>& hits = pending[static_cast<std::size_t>(offset & 1)];
+            settle(hits, offset);
+            hits.push_back({offset, colour});
+            // The window whose slot 15 holds this hit, which a surer window
+            // from an earlier hit may overlap where this one does not.
+            keep(windowof(hits, std::int64_t{offset} - kSpan));
+        }
+    };
     std::int32_t p = 0;
     while (p + 1 < size) {
         if (!bytes.advance(p)) {
             return {ScanProblem::unreadable, {}};
         }
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size - 1, bytes.endofwholewindows()));
-        for (; p < end; ++p) {
-            const std::int16_t colour = index[wordat(bytes.at(p))];
-            if (colour != kNoColour) {
-                ++counts[static_cast<std::size_t>(colour)];
-            }
-            Slots& parity = slots[static_cast<std::size_t>(p & 1)];
-            parity.push(colour);
-            // The window whose slot 15 is this word.
-            const std::int64_t offset = std::int64_t{p} - kSpan;
-            if (offset >= 0 && parity.distinct >= kFewestColours) {
-                Window window = parity.window(offset);
-                if (chanceof(window.held, shares, colours.size(), size) < kKeptChance) {
-                    kept.push_back(std::move(window));
-                }
-            }
-        }
+        look.look(path, bytes.at(p), bytes.at(end), counts, visit);
+        p = end;
     }
+    for (std::deque<Hit>& hits : pending) {
+        settle(hits, std::numeric_limits<std::int64_t>::max());
+    }
+
     for (std::size_t c = 0; c < colours.size(); ++c) {
         shares[c] = double(counts[c]) / double(std::max(size, 1));
     }
@@ -164,6 +174,21 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
         if (std::none_of(chosen.begin(), chosen.end(), overlaps)) {
             chosen.push_back(std::move(window));
         }
+    }
+    // The fill that a chosen window holds too, though its figure leaves it out.
+    for (Window& window : chosen) {
+        std::array<std::uint8_t, kPaletteBytes> words{};
+        if (!seekto(rom, window.offset) || std::fread(words.data(), 1, words.size(), rom) == 0) {
+            return {ScanProblem::unreadable, {}};
+        }
+        for (std::size_t slot = 1; slot < kColours && window.offset + 2 * std::int64_t(slot) + 1 < size; ++slot) {
+            const std::uint16_t word = wordat(words.data() + 2 * slot);
+            if (look.holds(word) && look.isfill(look.of(word))) {
+                window.held.push_back(look.of(word));
+            }
+        }
+        std::sort(window.held.begin(), window.held.end());
+        window.held.erase(std::unique(window.held.begin(), window.held.end()), window.held.end());
     }
     return {ScanProblem::none, chosen};
 }

@@ -6,6 +6,7 @@
 
 #include "outcome.h"
 #include "scan.h"
+#include "wordlook.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,11 +29,16 @@ struct Window {
 // The windows of the ROM, a regular file of `size` bytes open at its start,
 // that hold 3 or more of `colours` (distinct words, bit 15 clear) with a
 // chance figure below kLargestChance, the surest first; a window whose slots
-// 1-15 overlap those of a surer one at the same parity is left out. Among windows that
-// hold the same colours equally surely, the one whose first colour is in
-// slot 1 comes first. Read in blocks of `block` bytes.
+// 1-15 overlap those of a surer one at the same parity is left out. Only
+// windows whose slot 1 holds one of the colours are looked at: any other
+// holds no more than the one that starts at its first colour. The colours
+// that the ROM's slices hold most often (the fill, up to 4 that stand at a
+// 64th of their offsets or more: 0x0000, 0x7FFF) are no evidence and
+// matched in no window. Read in blocks of `block` bytes, with the first
+// look of `path`.
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::uint16_t>& colours, std::size_t block);
+                                                      const std::vector<std::uint16_t>& colours, std::size_t block,
+                                                      LookPath path = lookpaths().back());
 
 // The few windows, in the order given, that together hold the most of the
 // picture's colours: each that adds colours that none before holds, the one

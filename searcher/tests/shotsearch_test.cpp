@@ -1,0 +1,78 @@
+// The search for a picture's colours along each path of its first look:
+// the same windows, colours and chance figures, in ROMs with fill and with
+// the colours planted in runs and scattered, at odd and even offsets.
+#include "shotsearch.h"
+
+#include "paletteimage.h"
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Found = std::tuple<std::int64_t, std::vector<std::size_t>, int, int, double>;
+
+std::vector<Found> windows(const std::vector<Window>& found)
+{
+    std::vector<Found> out;
+    for (const Window& window : found) {
+        out.emplace_back(window.offset, window.held, window.firstslot, window.lastslot, window.chance);
+    }
+    return out;
+}
+
+class ShotSearch : public ToolTest {};
+
+TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
+{
+    std::mt19937 random(21);
+    for (int round = 0; round < 8; ++round) {
+        // 12 colours, black and white among them.
+        std::vector<std::uint16_t> colours = {0x0000, 0x7FFF};
+        while (colours.size() < 12) {
+            colours.push_back(static_cast<std::uint16_t>(random() & 0x7FFF));
+        }
+        Bytes rom(20000 + random() % 20000);
+        for (auto& byte : rom) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        for (int k = 0; k < 10; ++k) {
+            const std::size_t at = random() % (rom.size() - 600);
+            std::fill_n(rom.begin() + static_cast<std::ptrdiff_t>(at), 200 + random() % 300, k % 2 == 0 ? 0x00 : 0xFF);
+        }
+        // Runs of some of the colours, some with a foreign word between
+        // them, bit 15 set now and then; one at the very end.
+        for (int k = 0; k < 12; ++k) {
+            const std::size_t count = 3 + random() % 8;
+            std::size_t at = k == 0 ? rom.size() - 2 * count : random() % (rom.size() - 40);
+            for (std::size_t i = 0; i < count; ++i, at += 2) {
+                const std::uint16_t word =
+                    random() % 5 == 0 ? static_cast<std::uint16_t>(random()) : colours[random() % colours.size()];
+                rom[at] = static_cast<std::uint8_t>(word);
+                rom[at + 1] = static_cast<std::uint8_t>(word >> 8 | (random() % 4 == 0 ? 0x80 : 0));
+            }
+        }
+        write("rom.bin", rom);
+        std::vector<std::vector<Found>> results;
+        for (const LookPath look : lookpaths()) {
+            for (const std::size_t block : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
+                std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
+                const Outcome<std::vector<Window>, ScanProblem> found =
+                    findwindows(file, static_cast<std::int32_t>(rom.size()), colours, block, look);
+                std::fclose(file);
+                ASSERT_TRUE(found.ok());
+                results.push_back(windows(found.value));
+            }
+        }
+        EXPECT_FALSE(results.front().empty()) << "round " << round;
+        for (const std::vector<Found>& result : results) {
+            EXPECT_EQ(result, results.front()) << "round " << round;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "wordlook.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+// The AVX-512 path, for GCC and Clang on x86-64. Not on Windows, whose GCC
+// does not align the stack for the spills of vector registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define TINT_AVX512 1
+#else
+#define TINT_AVX512 0
+#endif
+
+namespace {
+
+// A set of colour words as a bit in one of 8 tables of 128 bytes, each word
+// by 13 of its 15 bits: 3 choose its table, 7 its byte and 3 its bit, each
+// read from the low byte or the high byte (bit 15 cleared) of the word.
+struct Sieve {
+    struct Bits {
+        bool fromhigh; // of the high byte, else of the low
+        int shift;     // the lowest
+    };
+    Bits table;
+    Bits byte;
+    Bits bit;
+
+    static constexpr unsigned part(std::uint16_t word, Bits bits, unsigned mask)
+    {
+        return (bits.fromhigh ? word >> 8 : word & 0xFFU) >> bits.shift & mask;
+    }
+    void add(std::array<std::array<std::uint8_t, 128>, 8>& tables, std::uint16_t word) const
+    {
+        tables[part(word, table, 7)][part(word, byte, 0x7F)] |= static_cast<std::uint8_t>(1U << part(word, bit, 7));
+    }
+};
+
+// The two sieves: one by the high byte's bits 0-2, the low byte's 0-6 and the
+// high byte's 3-5; the other by the low byte's bits 5-7, the high byte's 0-6
+// and the low byte's 0-2. A word that both let through is tested itself.
+constexpr Sieve kSieves[] = {{{true, 0}, {false, 0}, {true, 3}}, {{false, 5}, {true, 0}, {false, 0}}};
+
+#if TINT_AVX512
+constexpr std::ptrdiff_t kStep = 64;
+constexpr std::size_t kTables = 8;
+#define TINT_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// A sieve's tables in vector registers, each of two halves.
+struct SieveVectors {
+    __m512i tables[kTables][2];
+};
+
+TINT_AVX512_TARGET SieveVectors sievevectors(const std::array<std::array<std::uint8_t, 128>, 8>& tables)
+{
+    SieveVectors vectors;
+    for (std::size_t t = 0; t < kTables; ++t) {
+        vectors.tables[t][0] = _mm512_loadu_si512(tables[t].data());
+        vectors.tables[t][1] = _mm512_loadu_si512(tables[t].data() + kStep);
+    }
+    return vectors;
+}
+
+// Of 64 words, those that the sieve lets through: `byte` the bytes whose low
+// 7 bits index a table, `table` those whose bits 0-2 choose it and `bit`
+// those whose bits 0-2 (higher ones cleared) choose the bit.
+TINT_AVX512_TARGET __mmask64 sieved(const SieveVectors& sieve, __m512i byte, __m512i table, __m512i bit)
+{
+    __m512i pairs[kTables / 2];
+    const __mmask64 odd = _mm512_test_epi8_mask(table, _mm512_set1_epi8(1));
+    for (std::size_t t = 0; t < kTables; t += 2) {
+        pairs[t / 2] =
+            _mm512_mask_blend_epi8(odd, _mm512_permutex2var_epi8(sieve.tables[t][0], byte, sieve.tables[t][1]),
+                                   _mm512_permutex2var_epi8(sieve.tables[t + 1][0], byte, sieve.tables[t + 1][1]));
+    }
+    const __mmask64 second = _mm512_test_epi8_mask(table, _mm512_set1_epi8(2));
+    const __m512i front = _mm512_mask_blend_epi8(second, pairs[0], pairs[1]);
+    const __m512i back = _mm512_mask_blend_epi8(second, pairs[2], pairs[3]);
+    const __m512i bytes = _mm512_mask_blend_epi8(_mm512_test_epi8_mask(table, _mm512_set1_epi8(4)), front, back);
+    // Bytes 0-7 of each 16 hold 1 << their place: the shuffle's table.
+    constexpr long long kBitOfPlace = 0x8040201008040201;
+    const __m512i bits = _mm512_set_epi64(0, kBitOfPlace, 0, kBitOfPlace, 0, kBitOfPlace, 0, kBitOfPlace);
+    return _mm512_test_epi8_mask(bytes, _mm512_shuffle_epi8(bits, bit));
+}
+
+bool hasavx512()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+}
+#endif
+
+} // namespace
+
+WordLook::WordLook(const std::vector<std::uint16_t>& words) : fill_(words.size(), false)
+{
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        index_[words[w]] = static_cast<std::uint16_t>(w + 1);
+        held_[words[w] >> 6] |= std::uint64_t{1} << (words[w] & 63);
+    }
+    for (std::size_t s = 0; s < sieves_.size(); ++s) {
+        for (const std::uint16_t word : words) {
+            kSieves[s].add(sieves_[s], word);
+        }
+    }
+}
+
+void WordLook::choosefill(const std::vector<std::size_t>& fill)
+{
+    // The words by index, and the sieves again without the fill.
+    std::vector<std::uint16_t> words(fill_.size());
+    for (std::size_t word = 0; word < kWords; ++word) {
+        if (index_[word] != 0) {
+            words[index_[word] - 1U] = static_cast<std::uint16_t>(word);
+        }
+    }
+    for (std::size_t k = 0; k < fill.size() && k < kFillWords; ++k) {
+        fill_[fill[k]] = true;
+        fillwords_.push_back(words[fill[k]]);
+    }
+    sieves_ = {};
+    for (std::size_t s = 0; s < sieves_.size(); ++s) {
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (!fill_[w]) {
+                kSieves[s].add(sieves_[s], words[w]);
+            }
+        }
+    }
+}
+
+std::vector<LookPath> lookpaths()
+{
+    std::vector<LookPath> paths{LookPath::plain};
+#if TINT_AVX512
+    if (hasavx512()) {
+        paths.push_back(LookPath::avx512);
+    }
+#endif
+    return paths;
+}
+
+#if TINT_AVX512
+TINT_AVX512_TARGET std::size_t WordLook::sift(const std::uint8_t*& at, const std::uint8_t* stop,
+                                              std::vector<std::uint32_t>& counts, const std::uint8_t** places,
+                                              std::size_t room) const
+{
+    const SieveVectors low = sievevectors(sieves_[0]);
+    const SieveVectors high = sievevectors(sieves_[1]);
+    const __m512i colourbits = _mm512_set1_epi8(0x7F);
+    const __m512i threebits = _mm512_set1_epi8(7);
+    __m512i filllows[kFillWords];
+    __m512i fillhighs[kFillWords];
+    std::uint32_t* fillcounts[kFillWords];
+    const std::size_t fills = fillwords_.size();
+    for (std::size_t k = 0; k < fills; ++k) {
+        filllows[k] = _mm512_set1_epi8(static_cast<char>(fillwords_[k] & 0xFF));
+        fillhighs[k] = _mm512_set1_epi8(static_cast<char>(fillwords_[k] >> 8));
+        fillcounts[k] = &counts[of(fillwords_[k])];
+    }
+    std::size_t found = 0;
+    for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
+        const __m512i lows = _mm512_loadu_si512(at);
+        const __m512i highs = _mm512_and_si512(_mm512_loadu_si512(at + 1), colourbits);
+        // Shifts of 16-bit lanes move bits of the next byte in above the
+        // three that count, and those are masked or ignored.
+        std::uint64_t hits = sieved(low, lows, highs, _mm512_and_si512(_mm512_srli_epi16(highs, 3), threebits)) &
+                             sieved(high, highs, _mm512_srli_epi16(lows, 5), _mm512_and_si512(lows, threebits));
+        for (std::size_t k = 0; k < fills; ++k) {
+            const std::uint64_t fill =
+                _mm512_cmpeq_epi8_mask(lows, filllows[k]) & _mm512_cmpeq_epi8_mask(highs, fillhighs[k]);
+            *fillcounts[k] += static_cast<std::uint32_t>(__builtin_popcountll(fill));
+            hits &= ~fill;
+        }
+        for (; hits != 0; hits &= hits - 1) {
+            places[found++] = at + __builtin_ctzll(hits);
+        }
+    }
+    return found;
+}
+#else
+std::size_t WordLook::sift(const std::uint8_t*& /*at*/, const std::uint8_t* /*stop*/,
+                           std::vector<std::uint32_t>& /*counts*/, const std::uint8_t** /*places*/,
+                           std::size_t /*room*/) const
+{
+    return 0;
+}
+#endif
