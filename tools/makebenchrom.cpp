@@ -1,7 +1,7 @@
 // Writes a ROM image for the benchmark and the palette.bmp to search it for,
 // and prints the palette's low byte that is rarest in the whole ROM, the one
 // that the floor loop searches for.
-//   makebenchrom KIND MEBIBYTES ROMFILE BMPFILE [DUMPFILE]
+//   makebenchrom KIND MEBIBYTES ROMFILE BMPFILE [DUMPFILE [CROPFILE SCREENFILE]]
 // random:  random bytes, searched for a random palette.
 // romlike: long runs of 0x00 and 0xFF between random stretches, searched for
 //          a palette whose colours 1 and 2 are black, as many real ones are.
@@ -12,10 +12,15 @@
 // 0 the palette, rows 1-7 planted whole, rows 8-15 as pieces of colours 1-5,
 // 6-10 and 11-15 at three places; each place is printed after the key, as
 // the columns row, kind, first, last and offset of kestrel's palettes.tsv.
+// With CROPFILE and SCREENFILE, two screenshots as PNG, their colours widened
+// by bit replication in cells of 4 x 4 pixels: a crop of 6 colours (colours
+// 3-8 of row 3, whose window is at row 3's place) and a screen of 80 (colours
+// 2-15 of rows 1-5 and 1-5 of rows 8 and 9).
 // zeros:   zero bytes only, searched for an all-black palette, and
 // ones:    0xFF bytes only, searched for an all-white one: a match at every
 //          offset, as in a ROM's padding.
 #include "paletteimage.h"
+#include "picture.h"
 
 #include <algorithm>
 #include <array>
@@ -23,8 +28,30 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
+
+// A colour as a screenshot of bit replication shows it.
+Rgb replicated(const Rgb& colour)
+{
+    const auto widen = [](std::uint8_t value) { return static_cast<std::uint8_t>(value | value >> 5); };
+    return {widen(colour.red), widen(colour.green), widen(colour.blue)};
+}
+
+// The colours in cells of 4 x 4 pixels, 16 a line, as a PNG.
+Bytes cells(const std::vector<Rgb>& colours)
+{
+    constexpr int kCell = 4;
+    constexpr int kLine = 16;
+    const int lines = (static_cast<int>(colours.size()) + kLine - 1) / kLine;
+    Picture picture(kCell * kLine, kCell * lines, colours.front());
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        picture.fill(kCell * static_cast<int>(k % kLine), kCell * static_cast<int>(k / kLine), kCell, kCell, colours[k]);
+    }
+    const std::string png = picture.png();
+    return Bytes(png.begin(), png.end());
+}
 
 std::string hexdigits(std::size_t value)
 {
@@ -37,12 +64,12 @@ std::string hexdigits(std::size_t value)
 
 int main(int argc, char** argv)
 {
-    const std::string kind = argc == 5 || argc == 6 ? argv[1] : "";
+    const std::string kind = argc == 5 || argc == 6 || argc == 8 ? argv[1] : "";
     const bool romlike = kind.rfind("romlike", 0) == 0;
     const bool filled = kind == "zeros" || kind == "ones";
-    if ((kind != "random" && !romlike && !filled) || (filled && argc == 6)) {
+    if ((kind != "random" && !romlike && !filled) || (filled && argc > 5)) {
         std::fputs("usage: makebenchrom random|romlike|romlike-ff|romlike-00|zeros|ones MEBIBYTES ROMFILE BMPFILE "
-                   "[DUMPFILE]\n",
+                   "[DUMPFILE [CROPFILE SCREENFILE]]\n",
                    stderr);
         return 2;
     }
@@ -78,8 +105,10 @@ int main(int argc, char** argv)
         }
     }
     std::string places;
-    if (argc == 6) {
+    if (argc >= 6) {
         Bytes dump = snesbytes(palette);
+        std::vector<Rgb> crop;
+        std::vector<Rgb> screen;
         const auto plant = [&rom, &places](const Bytes& words, std::size_t row, const char* kind, std::size_t first,
                                            std::size_t last, std::size_t offset) {
             std::copy(words.begin() + static_cast<std::ptrdiff_t>(2 * first),
@@ -96,6 +125,15 @@ int main(int argc, char** argv)
             }
             const Bytes words = snesbytes(colours);
             dump.insert(dump.end(), words.begin(), words.end());
+            for (std::size_t i = 1; i < kColours; ++i) {
+                const Rgb shown = replicated(colours[i]);
+                if (row == 3 && i >= 3 && i <= 8) {
+                    crop.push_back(shown);
+                }
+                if ((row <= 5 && i >= 2) || ((row == 8 || row == 9) && i <= 5)) {
+                    screen.push_back(shown);
+                }
+            }
             // Away from the palette's own places; odd rows at odd offsets.
             const std::size_t offset = size / 17 * row + 0x2000 + (row & 1);
             if (row < 8) {
@@ -107,6 +145,10 @@ int main(int argc, char** argv)
             }
         }
         writefile(argv[5], dump);
+        if (argc == 8) {
+            writefile(argv[6], cells(crop));
+            writefile(argv[7], cells(screen));
+        }
     }
     writefile(argv[3], rom);
     writefile(argv[4], palettebitmap(palette));
