@@ -26,7 +26,8 @@ inline constexpr const char* kHelp[] = {
     "               lower half\n"
     "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n"
     "  palettes.tsv written with COLOURS or SHOT: the places found, as tab-separated lines\n"
-    "  palettes.png written with COLOURS: the rows and the words at their places, as a picture\n\n",
+    "  palettes.png written with COLOURS or SHOT: the colours and the words at their places,\n"
+    "               as a picture\n\n",
     kHelpEnd, nullptr};
 
 // The steps of a run.
@@ -111,7 +112,10 @@ inline constexpr char kShotMissing[] = "; %s %s in no table: probably set by cod
 inline constexpr char kShotMore[] = " and %zu more";
 inline constexpr char kShotTableHeader[] = "rank\toffset\taddress\tchance\tcolours\tholds\tcommand\n";
 inline constexpr char kShotTableLine[] = "%zu\tx%llX\t%s\t%.3g\t%zu\t%s\t%s\n";
-inline constexpr char kShotTableWritten[] = "\nThe places are in palettes.tsv too, as tab-separated lines.\n";
+inline constexpr char kShotFilesWritten[] =
+    "\nThe places are in palettes.tsv too, as tab-separated lines, and in palettes.png as a picture.\n";
+// The label of the picture's colours in palettes.png.
+inline constexpr char kPictureColours[] = "Picture";
 
 // pallog.log: its header (the ROM's name, the maker, the web address), a
 // record a match, or the line that says there is none.

@@ -472,7 +472,10 @@ int searchshot(const std::string& romname, const std::string& shotname, const st
     if (!replacefile(kTableName, systemlines(shottable(report)))) {
         stopwitherror(kTableUnwritable);
     }
-    std::fputs(kShotTableWritten, stdout);
+    if (!replacefile(kPictureName, shotpicture(report, filereader(rom.file)).png())) {
+        stopwitherror(kPictureUnwritable);
+    }
+    std::fputs(kShotFilesWritten, stdout);
     std::fclose(rom.file);
     return finishrun();
 }

@@ -29,43 +29,28 @@ constexpr Rgb kLight{255, 255, 255};
 // A dot on a colour brighter than this is dark, on a darker one light.
 constexpr int kBrightness = 3 * 128;
 
-// One line of the picture: a label and 16 cells, each a colour or empty.
-struct Line {
-    std::string label;
-    std::array<std::optional<Rgb>, kColours> cells{};
-    std::array<bool, kColours> marked{};
-};
-
 // A place's line: the 16 words from where its colour 0 would stand, the
 // cells of its colours marked.
-Line placeline(const Piece& piece, const RomReader& read)
+PictureLine placeline(const Piece& piece, const RomReader& read)
 {
     const std::int64_t start = piece.offset - 2 * piece.first;
-    Line line;
+    PictureLine line;
     line.label = start < 0 ? kPictureBeforeStart : textf(kPicturePlace, static_cast<unsigned long long>(start));
-    const std::int64_t from = std::max<std::int64_t>(start, 0);
-    const std::string bytes = read(from, static_cast<std::size_t>(start + std::int64_t{kPaletteBytes} - from));
+    line.cells = romcells(start, read);
     for (std::size_t i = 0; i < kColours; ++i) {
-        const std::int64_t at = start + 2 * static_cast<std::int64_t>(i) - from;
-        if (at >= 0 && at + 1 < static_cast<std::int64_t>(bytes.size())) {
-            const auto byte = [&bytes](std::int64_t k) {
-                return static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(k)]);
-            };
-            line.cells[i] = decode(ColourWord::frombytes(byte(at), byte(at + 1)));
-        }
         line.marked[i] = piece.first <= int(i) && int(i) <= piece.last;
     }
     return line;
 }
 
 // The lines of one row: its colours, then its places.
-std::vector<Line> rowlines(const SceneReport& report, std::size_t row, const RomReader& read)
+std::vector<PictureLine> rowlines(const SceneReport& report, std::size_t row, const RomReader& read)
 {
     const RowFinding& finding = report.findings[row];
     std::vector<Piece> places = finding.whole;
     places.insert(places.end(), finding.pieces.begin(), finding.pieces.end());
     places.resize(std::min(places.size(), kPlacesDrawn));
-    Line colours;
+    PictureLine colours;
     colours.label = textf(kPictureRow, row);
     for (std::size_t i = 0; i < kColours; ++i) {
         colours.cells[i] = decode(report.rows[row][i]);
@@ -73,14 +58,14 @@ std::vector<Line> rowlines(const SceneReport& report, std::size_t row, const Rom
             return piece.first <= int(i) && int(i) <= piece.last;
         });
     }
-    std::vector<Line> lines{colours};
+    std::vector<PictureLine> lines{colours};
     for (const Piece& piece : places) {
         lines.push_back(placeline(piece, read));
     }
     return lines;
 }
 
-void drawline(Picture& picture, const Line& line, int y)
+void drawline(Picture& picture, const PictureLine& line, int y)
 {
     picture.write(kMargin, y + (kCell - kTextHeight) / 2, line.label, kText);
     for (std::size_t i = 0; i < kColours; ++i) {
@@ -101,20 +86,44 @@ void drawline(Picture& picture, const Line& line, int y)
 
 Picture scenepicture(const SceneReport& report, const RomReader& read)
 {
-    std::vector<std::vector<Line>> rows;
-    int height = kMargin;
+    std::vector<std::vector<PictureLine>> rows;
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
         rows.push_back(rowlines(report, r, read));
-        height += static_cast<int>(rows.back().size()) * kLine + kRowGap;
+    }
+    return drawlines(rows);
+}
+
+Picture drawlines(const std::vector<std::vector<PictureLine>>& groups)
+{
+    int height = kMargin;
+    for (const std::vector<PictureLine>& lines : groups) {
+        height += static_cast<int>(lines.size()) * kLine + kRowGap;
     }
     Picture picture(kWidth, height - kRowGap - kGap + kMargin, kBackground);
     int y = kMargin;
-    for (const std::vector<Line>& lines : rows) {
-        for (const Line& line : lines) {
+    for (const std::vector<PictureLine>& lines : groups) {
+        for (const PictureLine& line : lines) {
             drawline(picture, line, y);
             y += kLine;
         }
         y += kRowGap;
     }
     return picture;
+}
+
+std::array<std::optional<Rgb>, kColours> romcells(std::int64_t start, const RomReader& read)
+{
+    std::array<std::optional<Rgb>, kColours> cells{};
+    const std::int64_t from = std::max<std::int64_t>(start, 0);
+    const std::string bytes = read(from, static_cast<std::size_t>(start + std::int64_t{kPaletteBytes} - from));
+    for (std::size_t i = 0; i < kColours; ++i) {
+        const std::int64_t at = start + 2 * static_cast<std::int64_t>(i) - from;
+        if (at >= 0 && at + 1 < static_cast<std::int64_t>(bytes.size())) {
+            const auto byte = [&bytes](std::int64_t k) {
+                return static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(k)]);
+            };
+            cells[i] = decode(ColourWord::frombytes(byte(at), byte(at + 1)));
+        }
+    }
+    return cells;
 }

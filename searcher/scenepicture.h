@@ -8,10 +8,13 @@
 #include "picture.h"
 #include "scenereport.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 inline constexpr std::size_t kPlacesDrawn = 8;
 
@@ -19,3 +22,17 @@ inline constexpr std::size_t kPlacesDrawn = 8;
 using RomReader = std::function<std::string(std::int64_t, std::size_t)>;
 
 Picture scenepicture(const SceneReport& report, const RomReader& read);
+
+// One line of such a picture: a label and 16 cells, each a colour or empty,
+// a dot on those marked.
+struct PictureLine {
+    std::string label;
+    std::array<std::optional<Rgb>, kColours> cells{};
+    std::array<bool, kColours> marked{};
+};
+
+// The groups of lines one beneath the other, a gap between groups.
+Picture drawlines(const std::vector<std::vector<PictureLine>>& groups);
+
+// The 16 words from `start` on, as cells; those past the ROM's ends empty.
+std::array<std::optional<Rgb>, kColours> romcells(std::int64_t start, const RomReader& read);

@@ -117,3 +117,29 @@ std::string shottable(const ShotReport& report)
     }
     return table;
 }
+
+Picture shotpicture(const ShotReport& report, const RomReader& read)
+{
+    std::vector<PictureLine> colours;
+    for (std::size_t c = 0; c < report.colours.size(); ++c) {
+        if (c % kColours == 0) {
+            colours.emplace_back();
+            colours.back().label = c == 0 ? kPictureColours : "";
+        }
+        colours.back().cells[c % kColours] = decode(ColourWord{report.colours[c]});
+    }
+    std::vector<PictureLine> windows;
+    for (std::size_t k = 0; k < report.windows.size() && k < kWindowsDrawn; ++k) {
+        const Window& window = report.windows[k];
+        PictureLine line;
+        line.label = offsettext(window);
+        line.cells = romcells(window.offset, read);
+        const PaletteWords words = windowwords(window, read);
+        for (std::size_t i = 1; i < kColours; ++i) {
+            line.marked[i] = std::any_of(window.held.begin(), window.held.end(),
+                                         [&](std::size_t c) { return report.colours[c] == words[i].colour().value; });
+        }
+        windows.push_back(line);
+    }
+    return drawlines({colours, windows});
+}

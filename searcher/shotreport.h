@@ -26,6 +26,12 @@ struct ShotReport {
 // and the colours that none holds.
 void printshotreport(const ShotReport& report, const RomReader& read);
 
+// The same as a picture: the picture's colours, 16 a line, then a line for
+// each window (the first kWindowsDrawn) of its 16 words, a dot on each that
+// holds a colour of the picture.
+inline constexpr std::size_t kWindowsDrawn = 16;
+Picture shotpicture(const ShotReport& report, const RomReader& read);
+
 // The same as tab-separated lines, a header line first:
 //   rank  offset  address  chance  colours  holds  command
 std::string shottable(const ShotReport& report);

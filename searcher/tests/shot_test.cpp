@@ -168,12 +168,15 @@ TEST_F(Shot, FindsAPlantedRowFromItsColoursInAnyOrder)
         << result.output;
     EXPECT_NE(result.output.find(": magpie game.smc x2FFF\n        holds:"), std::string::npos);
     const std::string tail =
-        "\nx2FFF holds all 15 colours\n\nThe places are in palettes.tsv too, as tab-separated lines.\n";
+        "\nx2FFF holds all 15 colours\n\nThe places are in palettes.tsv too, as tab-separated lines, and in "
+        "palettes.png as a picture.\n";
     EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << result.output;
     const std::string table = text("palettes.tsv");
     EXPECT_EQ(table.rfind("rank\toffset\taddress\tchance\tcolours\tholds\tcommand\n1\tx2FFF\tmapping unknown\t", 0), 0u)
         << table;
-    EXPECT_EQ(files(), (std::set<std::string>{"game.smc", "shot.png", "palettes.tsv"}));
+    EXPECT_EQ(files(), (std::set<std::string>{"game.smc", "shot.png", "palettes.tsv", "palettes.png"}));
+    const Bytes picture = read("palettes.png");
+    EXPECT_EQ(std::string(picture.begin(), picture.begin() + 4), "\x89PNG");
 
     // A part of the picture: 5 of the colours (the first column and 4
     // stripes), the window that holds them first.
