@@ -461,8 +461,9 @@ int searchshot(const std::string& romname, const std::string& shotname, const st
     const MappedRom rom = openmappedrom(romname);
     report.map = rom.map;
     std::printf(kSearchingPicture, romname.c_str());
+    const RomOpener reopen = [&romname] { return openfile(romname.c_str(), "rb"); };
     const Outcome<std::vector<Window>, ScanProblem> windows =
-        findwindows(rom.file, rom.size, report.colours, scanblock(rom.size));
+        findwindows(rom.file, rom.size, report.colours, reopen, searchways(rom.size));
     if (!windows.ok()) {
         stopwitherror(kRomUnreadable);
     }

@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <limits>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -73,11 +75,92 @@ Window windowof(const std::deque<Hit>& hits, std::int64_t offset)
     return window;
 }
 
+// What the search of one part of the ROM found: how often each colour
+// stands there, and the windows kept that start or end at its hits.
+struct PartWindows {
+    std::vector<std::uint32_t> counts;
+    std::vector<Window> kept;
+    bool read = true;
+};
+
+// The offsets from `from` to before `to`, from a stream of their own; the
+// hits within a window's span before and after them are looked at too, for
+// the windows of the part's own hits, but counted in no part but their own.
+PartWindows searchpart(std::FILE* rom, std::int32_t size, const WordLook& look, const std::vector<double>& shares,
+                       std::int32_t from, std::int32_t to, const SearchWays& ways)
+{
+    PartWindows part;
+    part.counts.assign(shares.size(), 0);
+    std::vector<std::uint32_t> around(shares.size(), 0);
+    const std::int32_t first = std::max(from - kSpan, 0);
+    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{to} + kSpan, size - 1));
+    if (!seekto(rom, first)) {
+        part.read = false;
+        return part;
+    }
+    const auto owned = [from, to](std::int64_t offset) { return offset >= from && offset < to; };
+    const auto keep = [&](Window window) {
+        if (window.offset >= 0 && window.held.size() >= kFewestColours &&
+            chanceof(window.held, shares, shares.size(), size) < kKeptChance) {
+            part.kept.push_back(std::move(window));
+        }
+    };
+    // The hits of each parity whose windows may still grow; the windows whose
+    // slot 1 holds a hit, once no later hit can be in them.
+    std::array<std::deque<Hit>, 2> pending;
+    const auto settle = [&](std::deque<Hit>& hits, std::int64_t before) {
+        while (!hits.empty() && hits.front().offset + kSpan - 2 < before) {
+            if (owned(hits.front().offset)) {
+                keep(windowof(hits, std::int64_t{hits.front().offset} - 2));
+            }
+            hits.pop_front();
+        }
+    };
+    RomBlocks bytes(rom, std::min(ways.block, static_cast<std::size_t>(size) + 1), 0, first,
+                    std::int64_t{last} + std::int64_t{kPaletteBytes});
+    const auto visit = [&](const std::uint8_t* at) {
+        const std::int32_t offset = bytes.offset(at);
+        const std::size_t colour = look.of(wordat(at));
+        if (owned(offset)) {
+            ++part.counts[colour];
+        }
+        if (!look.isfill(colour)) {
+            std::deque<Hit>& hits = pending[static_cast<std::size_t>(offset & 1)];
+            settle(hits, offset);
+            hits.push_back({offset, colour});
+            // The window whose slot 15 holds this hit, which a surer window
+            // from an earlier hit may overlap where this one does not.
+            if (owned(offset)) {
+                keep(windowof(hits, std::int64_t{offset} - kSpan));
+            }
+        }
+    };
+    std::int32_t p = first;
+    while (p < last) {
+        if (!bytes.advance(p)) {
+            part.read = false;
+            return part;
+        }
+        // The part's own offsets and those around them, counted apart.
+        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, bytes.endofwholewindows()));
+        const std::int32_t ownend = std::clamp(to, p, end);
+        const std::int32_t ownstart = std::clamp(from, p, ownend);
+        look.look(ways.path, bytes.at(p), bytes.at(ownstart), around, visit);
+        look.look(ways.path, bytes.at(ownstart), bytes.at(ownend), part.counts, visit);
+        look.look(ways.path, bytes.at(ownend), bytes.at(end), around, visit);
+        p = end;
+    }
+    for (std::deque<Hit>& hits : pending) {
+        settle(hits, std::numeric_limits<std::int64_t>::max());
+    }
+    return part;
+}
+
 } // namespace
 
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::uint16_t>& colours, std::size_t block,
-                                                      LookPath path)
+                                                      const std::vector<std::uint16_t>& colours,
+                                                      const RomOpener& reopen, const SearchWays& ways)
 {
     WordLook look(colours);
     // The colours' shares of the slices, at least one place each, for the
@@ -109,50 +192,46 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     fill.resize(std::min(fill.size(), WordLook::kFillWords));
     look.choosefill(fill);
 
+    // The offsets 0 to size - 2 in parts, a stream for each.
+    std::vector<std::FILE*> streams{rom};
+    while (streams.size() < ways.parts && reopen) {
+        std::FILE* const stream = reopen();
+        if (stream == nullptr) {
+            break;
+        }
+        streams.push_back(stream);
+    }
+    const std::int64_t offsets = std::max(size - 1, 0);
+    const auto partstart = [&](std::size_t k) {
+        return static_cast<std::int32_t>(offsets * static_cast<std::int64_t>(k) /
+                                         static_cast<std::int64_t>(streams.size()));
+    };
+    std::vector<PartWindows> parts(streams.size());
+    const auto search = [&](std::size_t k) {
+        parts[k] = searchpart(streams[k], size, look, shares, partstart(k), partstart(k + 1), ways);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < streams.size(); ++k) {
+        threads.emplace_back(search, k);
+    }
+    search(0);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t k = 1; k < streams.size(); ++k) {
+        std::fclose(streams[k]);
+    }
     std::vector<std::uint32_t> counts(colours.size(), 0);
     std::vector<Window> kept;
-    // The hits of each parity whose windows may still grow.
-    std::array<std::deque<Hit>, 2> pending;
-    const auto keep = [&](Window window) {
-        if (window.offset >= 0 && window.held.size() >= kFewestColours &&
-            chanceof(window.held, shares, colours.size(), size) < kKeptChance) {
-            kept.push_back(std::move(window));
-        }
-    };
-    // The windows whose slot 1 holds a hit, once no later hit can be in them.
-    const auto settle = [&](std::deque<Hit>& hits, std::int64_t before) {
-        while (!hits.empty() && hits.front().offset + kSpan - 2 < before) {
-            keep(windowof(hits, std::int64_t{hits.front().offset} - 2));
-            hits.pop_front();
-        }
-    };
-    RomBlocks bytes(rom, std::min(block, static_cast<std::size_t>(size) + 1));
-    const auto visit = [&](const std::uint8_t* at) {
-        const std::int32_t offset = bytes.offset(at);
-        const std::size_t colour = look.of(wordat(at));
-        ++counts[colour];
-        if (!look.isfill(colour)) {
-            std::deque<Hit>& hits = pending[static_cast<std::size_t>(offset & 1)];
-            settle(hits, offset);
-            hits.push_back({offset, colour});
-            // The window whose slot 15 holds this hit, which a surer window
-            // from an earlier hit may overlap where this one does not.
-            keep(windowof(hits, std::int64_t{offset} - kSpan));
-        }
-    };
-    std::int32_t p = 0;
-    while (p + 1 < size) {
-        if (!bytes.advance(p)) {
+    for (PartWindows& part : parts) {
+        if (!part.read) {
             return {ScanProblem::unreadable, {}};
         }
-        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(size - 1, bytes.endofwholewindows()));
-        look.look(path, bytes.at(p), bytes.at(end), counts, visit);
-        p = end;
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            counts[c] += part.counts[c];
+        }
+        std::move(part.kept.begin(), part.kept.end(), std::back_inserter(kept));
     }
-    for (std::deque<Hit>& hits : pending) {
-        settle(hits, std::numeric_limits<std::int64_t>::max());
-    }
-
     for (std::size_t c = 0; c < colours.size(); ++c) {
         shares[c] = double(counts[c]) / double(std::max(size, 1));
     }

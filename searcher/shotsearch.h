@@ -6,6 +6,7 @@
 
 #include "outcome.h"
 #include "scan.h"
+#include "rowsearch.h"
 #include "wordlook.h"
 
 #include <cstdint>
@@ -34,11 +35,11 @@ struct Window {
 // holds no more than the one that starts at its first colour. The colours
 // that the ROM's slices hold most often (the fill, up to 4 that stand at a
 // 64th of their offsets or more: 0x0000, 0x7FFF) are no evidence and
-// matched in no window. Read in blocks of `block` bytes, with the first
-// look of `path`.
+// matched in no window. Searched as `ways` says, parts after the first
+// through streams from `reopen` (as the row search).
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::uint16_t>& colours, std::size_t block,
-                                                      LookPath path = lookpaths().back());
+                                                      const std::vector<std::uint16_t>& colours,
+                                                      const RomOpener& reopen, const SearchWays& ways);
 
 // The few windows, in the order given, that together hold the most of the
 // picture's colours: each that adds colours that none before holds, the one

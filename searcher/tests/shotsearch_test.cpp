@@ -1,4 +1,5 @@
-// The search for a picture's colours along each path of its first look:
+// The search for a picture's colours along each path of its first look and
+// in one, three and eight parts:
 // the same windows, colours and chance figures, in ROMs with fill and with
 // the colours planted in runs and scattered, at odd and even offsets.
 #include "shotsearch.h"
@@ -58,14 +59,17 @@ TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
         }
         write("rom.bin", rom);
         std::vector<std::vector<Found>> results;
+        const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
         for (const LookPath look : lookpaths()) {
             for (const std::size_t block : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
-                std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
-                const Outcome<std::vector<Window>, ScanProblem> found =
-                    findwindows(file, static_cast<std::int32_t>(rom.size()), colours, block, look);
-                std::fclose(file);
-                ASSERT_TRUE(found.ok());
-                results.push_back(windows(found.value));
+                for (const std::size_t parts : {1, 3, 8}) {
+                    std::FILE* file = reopen();
+                    const Outcome<std::vector<Window>, ScanProblem> found =
+                        findwindows(file, static_cast<std::int32_t>(rom.size()), colours, reopen, {block, parts, look});
+                    std::fclose(file);
+                    ASSERT_TRUE(found.ok());
+                    results.push_back(windows(found.value));
+                }
             }
         }
         EXPECT_FALSE(results.front().empty()) << "round " << round;
