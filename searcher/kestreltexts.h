@@ -108,6 +108,8 @@ inline constexpr char kShotNowhere[] =
     "code, computed or compressed.\n";
 inline constexpr char kShotCovered[] = "\n%s %s %zu of the %zu colours";
 inline constexpr char kShotAllCovered[] = "\n%s %s all %zu colours\n";
+inline constexpr char kShotZeros[] = "; %s";
+inline constexpr char kShotColourZero[] = "%s is colour 0 of %s";
 inline constexpr char kShotMissing[] = "; %s %s in no table: probably set by code\n";
 inline constexpr char kShotMore[] = " and %zu more";
 inline constexpr char kShotTableHeader[] = "rank\toffset\taddress\tchance\tcolours\tholds\tcommand\n";

@@ -87,18 +87,37 @@ void printshotreport(const ShotReport& report, const RomReader& read)
             held[c] = true;
         }
     }
+    // Of the colours in no slot 1-15, those in slot 0 of one of the windows:
+    // colour 0, which a screen shows as its backdrop.
+    std::vector<std::string> zeros;
     std::vector<std::string> missing;
     for (std::size_t c = 0; c < colours; ++c) {
-        if (!held[c]) {
+        if (held[c]) {
+            continue;
+        }
+        const auto slotzero = [&](const Window& window) {
+            return windowwords(window, read)[0].colour().value == report.colours[c];
+        };
+        const auto zero = std::find_if(covering.begin(), covering.end(), slotzero);
+        if (zero != covering.end()) {
+            zeros.push_back(textf(kShotColourZero, hexword(report.colours[c]).c_str(), offsettext(*zero).c_str()));
+        } else {
             missing.push_back(hexword(report.colours[c]));
         }
     }
     const char* verb = places.size() == 1 ? "holds" : "hold";
-    if (missing.empty()) {
+    if (zeros.empty() && missing.empty()) {
         std::printf(kShotAllCovered, listed(places).c_str(), verb, colours);
         return;
     }
-    std::printf(kShotCovered, listed(places).c_str(), verb, colours - missing.size(), colours);
+    std::printf(kShotCovered, listed(places).c_str(), verb, colours - zeros.size() - missing.size(), colours);
+    if (!zeros.empty()) {
+        std::printf(kShotZeros, listed(zeros).c_str());
+    }
+    if (missing.empty()) {
+        std::fputs("\n", stdout);
+        return;
+    }
     std::printf(kShotMissing, listed(missing).c_str(), missing.size() == 1 ? "is" : "are");
 }
 

@@ -156,6 +156,55 @@ PartWindows searchpart(std::FILE* rom, std::int32_t size, const WordLook& look, 
     return part;
 }
 
+// The fill that a chosen window holds too, though its figure leaves it out;
+// and where the fill stands before its first colour, the window moved back
+// over it, as far as it keeps the colours it holds: to the place that holds
+// the most of the picture's colours in slots 1-15, then in slots 0-15 (a
+// screen shows colour 0 of its backdrop), then the least moved. A row that
+// starts with black or white starts where it does, not at its colour 2.
+bool withfill(std::FILE* rom, std::int32_t size, const WordLook& look, Window& window)
+{
+    const int room = kSlots - window.lastslot;
+    const std::int64_t start = std::max<std::int64_t>(window.offset - 2 * room, 0);
+    std::array<std::uint8_t, 2 * kPaletteBytes> bytes{};
+    if (!seekto(rom, start)) {
+        return false;
+    }
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), rom);
+    if (std::ferror(rom) != 0) {
+        return false;
+    }
+    // The colours of the picture in slots `first` to 15 of the window at `offset`.
+    const auto colours = [&](std::int64_t offset, std::size_t first) {
+        std::vector<std::size_t> held;
+        for (std::size_t slot = first; slot < kColours; ++slot) {
+            const std::int64_t at = offset - start + 2 * static_cast<std::int64_t>(slot);
+            if (at + 1 < static_cast<std::int64_t>(got) && offset + 2 * std::int64_t(slot) + 1 < size &&
+                look.holds(wordat(bytes.data() + at))) {
+                held.push_back(look.of(wordat(bytes.data() + at)));
+            }
+        }
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        return held;
+    };
+    std::int64_t best = window.offset;
+    std::pair<std::size_t, std::size_t> most{colours(best, 1).size(), colours(best, 0).size()};
+    for (std::int64_t offset = window.offset - 2; offset >= start; offset -= 2) {
+        const std::pair<std::size_t, std::size_t> held{colours(offset, 1).size(), colours(offset, 0).size()};
+        if (held > most) {
+            best = offset;
+            most = held;
+        }
+    }
+    const int moved = static_cast<int>((window.offset - best) / 2);
+    window.offset = best;
+    window.held = colours(best, 1);
+    window.firstslot += moved;
+    window.lastslot += moved;
+    return true;
+}
+
 } // namespace
 
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
@@ -254,20 +303,10 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
             chosen.push_back(std::move(window));
         }
     }
-    // The fill that a chosen window holds too, though its figure leaves it out.
     for (Window& window : chosen) {
-        std::array<std::uint8_t, kPaletteBytes> words{};
-        if (!seekto(rom, window.offset) || std::fread(words.data(), 1, words.size(), rom) == 0) {
+        if (!withfill(rom, size, look, window)) {
             return {ScanProblem::unreadable, {}};
         }
-        for (std::size_t slot = 1; slot < kColours && window.offset + 2 * std::int64_t(slot) + 1 < size; ++slot) {
-            const std::uint16_t word = wordat(words.data() + 2 * slot);
-            if (look.holds(word) && look.isfill(look.of(word))) {
-                window.held.push_back(look.of(word));
-            }
-        }
-        std::sort(window.held.begin(), window.held.end());
-        window.held.erase(std::unique(window.held.begin(), window.held.end()), window.held.end());
     }
     return {ScanProblem::none, chosen};
 }
