@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,6 +186,59 @@ TEST_F(Shot, FindsAPlantedRowFromItsColoursInAnyOrder)
         << part.output;
     EXPECT_NE(part.output.find("\n 1. x"), std::string::npos) << part.output;
     EXPECT_NE(part.output.find(" holds all 4 colours\n"), std::string::npos) << part.output;
+}
+
+// A ROM of 256 KiB: random bytes, or ROM-like runs of 0x00 and 0xFF between
+// random stretches; the row planted as above, its colour 1 black in the
+// ROM-like one.
+Bytes romlike(bool fill, Palette& row)
+{
+    std::mt19937 random(9);
+    Bytes rom(0x40000);
+    for (std::size_t k = 0; k < rom.size();) {
+        const std::size_t length = 256 + random() % 4096;
+        const unsigned pick = fill ? random() % 4 : 1;
+        for (std::size_t end = k + length; k < end && k < rom.size(); ++k) {
+            rom[k] = pick == 0 ? 0xFF : pick == 1 ? static_cast<std::uint8_t>(random()) : 0x00;
+        }
+    }
+    row = kRow;
+    if (fill) {
+        row[1] = Rgb{0, 0, 0};
+    }
+    const Bytes words = snesbytes(row);
+    std::copy(words.begin() + 2, words.end(), rom.begin() + 0x3001);
+    return rom;
+}
+
+TEST_F(Shot, SubsetsOfARowAreFoundFirst)
+{
+    for (const bool fill : {false, true}) {
+        Palette row{};
+        write("game.smc", romlike(fill, row));
+        for (const std::size_t count : {4, 6, 8, 12}) {
+            // `count` of colours 1-15, in a random order.
+            std::vector<int> slots(15);
+            std::iota(slots.begin(), slots.end(), 1);
+            std::shuffle(slots.begin(), slots.end(), std::mt19937(static_cast<std::uint32_t>(count)));
+            std::vector<Rgb> colours;
+            for (std::size_t k = 0; k < count; ++k) {
+                colours.push_back(widened(row[static_cast<std::size_t>(slots[k])], replicated));
+            }
+            write("shot.png", png(colours));
+            const RunResult result = kestrel({"game.smc", "shot.png"});
+            const std::string which = std::string(fill ? "ROM-like" : "random") + ", " + std::to_string(count);
+            EXPECT_EQ(result.status, 0) << which;
+            // The first window holds them all, at the row's parity, its slots over the row's.
+            const std::size_t first = result.output.find("\n 1. x");
+            ASSERT_NE(first, std::string::npos) << which << "\n" << result.output;
+            const long long offset = std::stoll(result.output.substr(first + 6), nullptr, 16);
+            EXPECT_EQ(offset % 2, 1) << which;
+            EXPECT_LE(std::llabs(offset - 0x2FFF), 28) << which;
+            const std::string all = ", " + std::to_string(count) + " of the " + std::to_string(count) + " colours";
+            EXPECT_NE(result.output.find(all), std::string::npos) << which << "\n" << result.output;
+        }
+    }
 }
 
 TEST_F(Shot, EachWideningIsFoundAndUndone)
