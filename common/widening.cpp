@@ -93,3 +93,27 @@ ColourWord narrowed(Rgb colour, Widening widening)
                        static_cast<std::uint8_t>(nearestlevel(levels[1], colour.green)),
                        static_cast<std::uint8_t>(nearestlevel(levels[2], colour.blue))});
 }
+
+std::vector<std::uint16_t> withinalevel(ColourWord word)
+{
+    const Rgb5 colour = channels(word);
+    std::vector<std::uint16_t> words{word.colour().value};
+    const auto near = [](std::uint8_t level, int step) {
+        const int next = level + step;
+        return next >= 0 && next < int{kLevels};
+    };
+    for (int red = -1; red <= 1; ++red) {
+        for (int green = -1; green <= 1; ++green) {
+            for (int blue = -1; blue <= 1; ++blue) {
+                if ((red != 0 || green != 0 || blue != 0) && near(colour.red, red) && near(colour.green, green) &&
+                    near(colour.blue, blue)) {
+                    words.push_back(encode(Rgb5{static_cast<std::uint8_t>(colour.red + red),
+                                                static_cast<std::uint8_t>(colour.green + green),
+                                                static_cast<std::uint8_t>(colour.blue + blue)})
+                                        .value);
+                }
+            }
+        }
+    }
+    return words;
+}

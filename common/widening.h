@@ -48,3 +48,7 @@ ColourWord narrowed(Rgb colour, Widening widening);
 
 // Whether every channel of the colour is a level of the widening.
 bool explains(Rgb colour, Widening widening);
+
+// The word and those whose channels are each within one level of its: the
+// words that a colour of a filtered, faded or blended picture may stand for.
+std::vector<std::uint16_t> withinalevel(ColourWord word);

@@ -98,7 +98,7 @@ inline constexpr char kWidenedGamma[] = "bsnes' gamma of 1.5 (its libretro core)
 inline constexpr char kWidenedGammaRamp[] = "the gamma ramp of bsnes-plus and bsnes";
 inline constexpr char kPictureApproximate[] =
     "No widening explains 99.5 %% of its pixels (the best %.1f %%): the picture was filtered, scaled, faded or\n"
-    "blended. Its colours are taken at the nearest levels, and the places found are approximate.\n";
+    "blended. Its colours are searched within a level of each channel, and the places found are approximate.\n";
 inline constexpr char kSearchingPicture[] = "searching %s for the picture's colours, in any order...\n\n";
 inline constexpr char kShotWindow[] = "%2zu. x%llX (%s), %zu of the %zu colours, chance %.2g: %s\n";
 inline constexpr char kShotHolds[] = "        holds:";

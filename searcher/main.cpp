@@ -345,8 +345,14 @@ const char* wideningname(Widening widening)
 
 // The colour words of a picture (of its part), most pixels first: its
 // opaque pixels' colours, narrowed as the widening that explains the most
-// of them undoes it (the first of the table on a tie).
-std::vector<std::uint16_t> readshot(const std::string& name, const std::string* partname)
+// of them undoes it (the first of the table on a tie); and whether that one
+// explains too few of them to be exact.
+struct ShotColours {
+    std::vector<std::uint16_t> words;
+    bool approximate = false;
+};
+
+ShotColours readshot(const std::string& name, const std::string* partname)
 {
     const Outcome<std::string, FileProblem> file = readwholefile(name, kLargestPictureFile);
     if (!file.ok()) {
@@ -415,7 +421,7 @@ std::vector<std::uint16_t> readshot(const std::string& name, const std::string* 
     if (share < kExplainedShare) {
         std::printf(kPictureApproximate, 100 * share);
     }
-    return found;
+    return {found, share < kExplainedShare};
 }
 
 // kestrel ROM COLOURS: every row of a colour memory, whole or in pieces;
@@ -456,14 +462,21 @@ int searchshot(const std::string& romname, const std::string& shotname, const st
     std::printf(kReadingPicture, shotname.c_str());
     ShotReport report;
     report.romname = romname;
-    report.colours = readshot(shotname, part);
+    const ShotColours colours = readshot(shotname, part);
+    report.colours = colours.words;
+    // Of an approximate picture, each colour stands for the words within a
+    // level of it too.
+    std::vector<std::vector<std::uint16_t>> words;
+    for (const std::uint16_t word : colours.words) {
+        words.push_back(colours.approximate ? withinalevel(ColourWord{word}) : std::vector<std::uint16_t>{word});
+    }
 
     const MappedRom rom = openmappedrom(romname);
     report.map = rom.map;
     std::printf(kSearchingPicture, romname.c_str());
     const RomOpener reopen = [&romname] { return openfile(romname.c_str(), "rb"); };
     const Outcome<std::vector<Window>, ScanProblem> windows =
-        findwindows(rom.file, rom.size, report.colours, reopen, searchways(rom.size));
+        findwindows(rom.file, rom.size, words, reopen, searchways(rom.size));
     if (!windows.ok()) {
         stopwitherror(kRomUnreadable);
     }

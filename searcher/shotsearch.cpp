@@ -75,10 +75,17 @@ Window windowof(const std::deque<Hit>& hits, std::int64_t offset)
     return window;
 }
 
+// The words looked for: those that stand for each colour of the picture,
+// each word of one colour.
+struct ShotWords {
+    WordLook look{{}};
+    std::vector<std::size_t> colourof; // of each word by index, its colour
+};
+
 // What the search of one part of the ROM found: how often each colour
 // stands there, and the windows kept that start or end at its hits.
 struct PartWindows {
-    std::vector<std::uint32_t> counts;
+    std::vector<std::uint32_t> counts; // of each word
     std::vector<Window> kept;
     bool read = true;
 };
@@ -86,12 +93,13 @@ struct PartWindows {
 // The offsets from `from` to before `to`, from a stream of their own; the
 // hits within a window's span before and after them are looked at too, for
 // the windows of the part's own hits, but counted in no part but their own.
-PartWindows searchpart(std::FILE* rom, std::int32_t size, const WordLook& look, const std::vector<double>& shares,
+PartWindows searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words, const std::vector<double>& shares,
                        std::int32_t from, std::int32_t to, const SearchWays& ways)
 {
+    const WordLook& look = words.look;
     PartWindows part;
-    part.counts.assign(shares.size(), 0);
-    std::vector<std::uint32_t> around(shares.size(), 0);
+    part.counts.assign(words.colourof.size(), 0);
+    std::vector<std::uint32_t> around(words.colourof.size(), 0);
     const std::int32_t first = std::max(from - kSpan, 0);
     const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{to} + kSpan, size - 1));
     if (!seekto(rom, first)) {
@@ -120,11 +128,12 @@ PartWindows searchpart(std::FILE* rom, std::int32_t size, const WordLook& look, 
                     std::int64_t{last} + std::int64_t{kPaletteBytes});
     const auto visit = [&](const std::uint8_t* at) {
         const std::int32_t offset = bytes.offset(at);
-        const std::size_t colour = look.of(wordat(at));
+        const std::size_t word = look.of(wordat(at));
+        const std::size_t colour = words.colourof[word];
         if (owned(offset)) {
-            ++part.counts[colour];
+            ++part.counts[word];
         }
-        if (!look.isfill(colour)) {
+        if (!look.isfill(word)) {
             std::deque<Hit>& hits = pending[static_cast<std::size_t>(offset & 1)];
             settle(hits, offset);
             hits.push_back({offset, colour});
@@ -162,8 +171,9 @@ PartWindows searchpart(std::FILE* rom, std::int32_t size, const WordLook& look, 
 // the most of the picture's colours in slots 1-15, then in slots 0-15 (a
 // screen shows colour 0 of its backdrop), then the least moved. A row that
 // starts with black or white starts where it does, not at its colour 2.
-bool withfill(std::FILE* rom, std::int32_t size, const WordLook& look, Window& window)
+bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window& window)
 {
+    const WordLook& look = words.look;
     const int room = kSlots - window.lastslot;
     const std::int64_t start = std::max<std::int64_t>(window.offset - 2 * room, 0);
     std::array<std::uint8_t, 2 * kPaletteBytes> bytes{};
@@ -181,7 +191,7 @@ bool withfill(std::FILE* rom, std::int32_t size, const WordLook& look, Window& w
             const std::int64_t at = offset - start + 2 * static_cast<std::int64_t>(slot);
             if (at + 1 < static_cast<std::int64_t>(got) && offset + 2 * std::int64_t(slot) + 1 < size &&
                 look.holds(wordat(bytes.data() + at))) {
-                held.push_back(look.of(wordat(bytes.data() + at)));
+                held.push_back(words.colourof[look.of(wordat(bytes.data() + at))]);
             }
         }
         std::sort(held.begin(), held.end());
@@ -208,38 +218,52 @@ bool withfill(std::FILE* rom, std::int32_t size, const WordLook& look, Window& w
 } // namespace
 
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::uint16_t>& colours,
+                                                      const std::vector<std::vector<std::uint16_t>>& colours,
                                                       const RomOpener& reopen, const SearchWays& ways)
 {
-    WordLook look(colours);
-    // The colours' shares of the slices, at least one place each, for the
-    // windows kept during the pass and the fill.
-    std::vector<double> shares(colours.size(), 0);
+    ShotWords words;
+    std::vector<std::uint16_t> list;
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+        for (const std::uint16_t word : colours[c]) {
+            if (std::find(list.begin(), list.end(), word) == list.end()) {
+                list.push_back(word);
+                words.colourof.push_back(c);
+            }
+        }
+    }
+    words.look = WordLook(list);
+    const WordLook& look = words.look;
+    // The words' shares of the slices, at least one place each, for the
+    // windows kept during the pass (each colour's, its words' together) and
+    // the fill.
+    std::vector<double> wordshares(list.size(), 0);
     std::size_t positions = 0;
     if (!lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
             for (std::size_t p = 0; p + 1 < length; ++p) {
                 const std::uint16_t word = wordat(bytes + p);
                 if (look.holds(word)) {
-                    shares[look.of(word)] += 1;
+                    wordshares[look.of(word)] += 1;
                 }
             }
             positions += length - 1;
         })) {
         return {ScanProblem::unreadable, {}};
     }
-    for (double& share : shares) {
-        share = std::max(share, 1.0) / double(std::max<std::size_t>(positions, 1));
+    std::vector<double> shares(colours.size(), 0);
+    for (std::size_t w = 0; w < list.size(); ++w) {
+        wordshares[w] = std::max(wordshares[w], 1.0) / double(std::max<std::size_t>(positions, 1));
+        shares[words.colourof[w]] += wordshares[w];
     }
     std::vector<std::size_t> fill;
-    for (std::size_t c = 0; c < colours.size(); ++c) {
-        if (shares[c] >= kFillShare) {
-            fill.push_back(c);
+    for (std::size_t w = 0; w < list.size(); ++w) {
+        if (wordshares[w] >= kFillShare) {
+            fill.push_back(w);
         }
     }
     std::stable_sort(fill.begin(), fill.end(),
-                     [&shares](std::size_t a, std::size_t b) { return shares[a] > shares[b]; });
+                     [&wordshares](std::size_t a, std::size_t b) { return wordshares[a] > wordshares[b]; });
     fill.resize(std::min(fill.size(), WordLook::kFillWords));
-    look.choosefill(fill);
+    words.look.choosefill(fill);
 
     // The offsets 0 to size - 2 in parts, a stream for each.
     std::vector<std::FILE*> streams{rom};
@@ -257,7 +281,7 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     };
     std::vector<PartWindows> parts(streams.size());
     const auto search = [&](std::size_t k) {
-        parts[k] = searchpart(streams[k], size, look, shares, partstart(k), partstart(k + 1), ways);
+        parts[k] = searchpart(streams[k], size, words, shares, partstart(k), partstart(k + 1), ways);
     };
     std::vector<std::thread> threads;
     for (std::size_t k = 1; k < streams.size(); ++k) {
@@ -270,7 +294,7 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     for (std::size_t k = 1; k < streams.size(); ++k) {
         std::fclose(streams[k]);
     }
-    std::vector<std::uint32_t> counts(colours.size(), 0);
+    std::vector<std::uint32_t> counts(list.size(), 0);
     std::vector<Window> kept;
     for (PartWindows& part : parts) {
         if (!part.read) {
@@ -281,8 +305,9 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
         }
         std::move(part.kept.begin(), part.kept.end(), std::back_inserter(kept));
     }
-    for (std::size_t c = 0; c < colours.size(); ++c) {
-        shares[c] = double(counts[c]) / double(std::max(size, 1));
+    std::fill(shares.begin(), shares.end(), 0.0);
+    for (std::size_t w = 0; w < list.size(); ++w) {
+        shares[words.colourof[w]] += double(counts[w]) / double(std::max(size, 1));
     }
     std::vector<Window> candidates;
     for (Window& window : kept) {
@@ -304,7 +329,7 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
         }
     }
     for (Window& window : chosen) {
-        if (!withfill(rom, size, look, window)) {
+        if (!withfill(rom, size, words, window)) {
             return {ScanProblem::unreadable, {}};
         }
     }

@@ -28,7 +28,8 @@ struct Window {
 };
 
 // The windows of the ROM, a regular file of `size` bytes open at its start,
-// that hold 3 or more of `colours` (distinct words, bit 15 clear) with a
+// that hold 3 or more of `colours` (each the words that stand for one colour
+// of the picture: one, or those within a level of it; bit 15 clear) with a
 // chance figure below kLargestChance, the surest first; a window whose slots
 // 1-15 overlap those of a surer one at the same parity is left out. Only
 // windows whose slot 1 holds one of the colours are looked at: any other
@@ -38,7 +39,7 @@ struct Window {
 // matched in no window. Searched as `ways` says, parts after the first
 // through streams from `reopen` (as the row search).
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::uint16_t>& colours,
+                                                      const std::vector<std::vector<std::uint16_t>>& colours,
                                                       const RomOpener& reopen, const SearchWays& ways);
 
 // The few windows, in the order given, that together hold the most of the

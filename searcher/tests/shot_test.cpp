@@ -276,21 +276,28 @@ TEST_F(Shot, EachWideningIsFoundAndUndone)
 TEST_F(Shot, AFadedPictureIsSearchedAsApproximate)
 {
     write("game.smc", romwithrow());
-    // Each channel between two levels of every widening.
-    std::vector<Rgb> colours = rowcolours(1, 15, replicated);
-    for (Rgb& colour : colours) {
-        colour.red = static_cast<std::uint8_t>(colour.red | 3);
-        colour.green = static_cast<std::uint8_t>(colour.green | 3);
-        colour.blue = static_cast<std::uint8_t>(colour.blue | 3);
+    // Each channel a level off, brighter (darker at the top), and between
+    // two levels of every widening, as a blended picture's.
+    std::vector<Rgb> colours;
+    for (int i = 1; i <= 15; ++i) {
+        const Rgb colour = kRow[static_cast<std::size_t>(i)];
+        const auto off = [](std::uint8_t value) {
+            const int level = value >> 3;
+            return static_cast<std::uint8_t>(replicated(0, level == 31 ? 30 : level + 1) | 3);
+        };
+        colours.push_back({off(colour.red), off(colour.green), off(colour.blue)});
     }
     write("shot.png", png(colours));
     const RunResult result = kestrel({"game.smc", "shot.png"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("No widening explains 99.5 % of its pixels (the best "), std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("the picture was filtered, scaled, faded or\nblended. Its colours are taken at "
-                                 "the nearest levels, and the places found are approximate.\n"),
+    EXPECT_NE(result.output.find("the picture was filtered, scaled, faded or\nblended. Its colours are searched "
+                                 "within a level of each channel, and the places found are approximate.\n"),
               std::string::npos)
+        << result.output;
+    // Searched within a level of each colour: the row is found, whole.
+    EXPECT_NE(result.output.find("\n 1. x2FFF (mapping unknown), 15 of the 15 colours"), std::string::npos)
         << result.output;
 }
 

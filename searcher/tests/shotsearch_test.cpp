@@ -58,6 +58,15 @@ TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
             }
         }
         write("rom.bin", rom);
+        // Every other round, each colour stands for two words, as those of a
+        // faded picture stand for the words within a level of them.
+        std::vector<std::vector<std::uint16_t>> words;
+        for (const std::uint16_t colour : colours) {
+            words.push_back({colour});
+            if (round % 2 == 1) {
+                words.back().push_back(static_cast<std::uint16_t>(colour ^ 1));
+            }
+        }
         std::vector<std::vector<Found>> results;
         const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
         for (const LookPath look : lookpaths()) {
@@ -65,7 +74,7 @@ TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
                 for (const std::size_t parts : {1, 3, 8}) {
                     std::FILE* file = reopen();
                     const Outcome<std::vector<Window>, ScanProblem> found =
-                        findwindows(file, static_cast<std::int32_t>(rom.size()), colours, reopen, {block, parts, look});
+                        findwindows(file, static_cast<std::int32_t>(rom.size()), words, reopen, {block, parts, look});
                     std::fclose(file);
                     ASSERT_TRUE(found.ok());
                     results.push_back(windows(found.value));
