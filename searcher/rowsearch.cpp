@@ -2,6 +2,7 @@
 
 #include "platform.h"
 #include "romblocks.h"
+#include "romparts.h"
 
 #include <algorithm>
 #include <array>
@@ -252,35 +253,10 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
     if (!chooseanchors(rom, size, rows, colours)) {
         return {ScanProblem::unreadable, {}};
     }
-    // The offsets 0 to size - 2 in parts, a stream for each.
-    std::vector<std::FILE*> streams{rom};
-    while (streams.size() < ways.parts && reopen) {
-        std::FILE* const stream = reopen();
-        if (stream == nullptr) {
-            break;
-        }
-        streams.push_back(stream);
-    }
-    const std::int64_t offsets = std::max(size - 1, 0);
-    const auto partstart = [&](std::size_t k) {
-        return static_cast<std::int32_t>(offsets * static_cast<std::int64_t>(k) /
-                                         static_cast<std::int64_t>(streams.size()));
-    };
-    std::vector<PartFinding> parts(streams.size());
-    const auto search = [&](std::size_t k) {
-        parts[k] = searchpart(streams[k], size, rows, colours, partstart(k), partstart(k + 1), ways);
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < streams.size(); ++k) {
-        threads.emplace_back(search, k);
-    }
-    search(0);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (std::size_t k = 1; k < streams.size(); ++k) {
-        std::fclose(streams[k]);
-    }
+    std::vector<PartFinding> parts = searchinparts<PartFinding>(
+        rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
+            return searchpart(stream, size, rows, colours, from, to, ways);
+        });
 
     // A run is found from each of its anchors, in the part of each.
     std::set<std::tuple<std::size_t, std::int64_t, int>> found;

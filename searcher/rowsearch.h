@@ -6,6 +6,7 @@
 
 #include "outcome.h"
 #include "palette.h"
+#include "romparts.h"
 #include "scan.h"
 #include "wordlook.h"
 
@@ -45,9 +46,6 @@ struct SearchWays {
 // For a ROM of `size` bytes: a part of at least 2 MiB for each of up to 8 of
 // the processor's threads, blocks of scanblock() of a part, the fastest path.
 SearchWays searchways(std::int32_t size);
-
-// Opens another stream of the ROM at its start; null where it cannot.
-using RomOpener = std::function<std::FILE*()>;
 
 // Every piece of every used row in the ROM, a regular file of `size` bytes
 // open at its start as `rom`, whose chance figure is below kLargestChance;

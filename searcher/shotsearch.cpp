@@ -3,6 +3,7 @@
 #include "rowsearch.h"
 #include "platform.h"
 #include "romblocks.h"
+#include "romparts.h"
 #include "wordlook.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <deque>
 #include <iterator>
 #include <limits>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -265,35 +265,10 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     fill.resize(std::min(fill.size(), WordLook::kFillWords));
     words.look.choosefill(fill);
 
-    // The offsets 0 to size - 2 in parts, a stream for each.
-    std::vector<std::FILE*> streams{rom};
-    while (streams.size() < ways.parts && reopen) {
-        std::FILE* const stream = reopen();
-        if (stream == nullptr) {
-            break;
-        }
-        streams.push_back(stream);
-    }
-    const std::int64_t offsets = std::max(size - 1, 0);
-    const auto partstart = [&](std::size_t k) {
-        return static_cast<std::int32_t>(offsets * static_cast<std::int64_t>(k) /
-                                         static_cast<std::int64_t>(streams.size()));
-    };
-    std::vector<PartWindows> parts(streams.size());
-    const auto search = [&](std::size_t k) {
-        parts[k] = searchpart(streams[k], size, words, shares, partstart(k), partstart(k + 1), ways);
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < streams.size(); ++k) {
-        threads.emplace_back(search, k);
-    }
-    search(0);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (std::size_t k = 1; k < streams.size(); ++k) {
-        std::fclose(streams[k]);
-    }
+    std::vector<PartWindows> parts = searchinparts<PartWindows>(
+        rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
+            return searchpart(stream, size, words, shares, from, to, ways);
+        });
     std::vector<std::uint32_t> counts(list.size(), 0);
     std::vector<Window> kept;
     for (PartWindows& part : parts) {

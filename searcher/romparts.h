@@ -1,0 +1,49 @@
+// A search of a ROM in parts at once: the offsets 0 to size - 2 cut into
+// parts of about the same size, each searched on a thread of its own through
+// a stream of its own, the first on the calling thread through the ROM's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+// Opens another stream of the ROM at its start; null where it cannot.
+using RomOpener = std::function<std::FILE*()>;
+
+// search(stream, from, to) for each part, `parts` of them or as many as
+// `reopen` opens streams for; their results in the order of the parts.
+template <typename Result, typename Search>
+std::vector<Result> searchinparts(std::FILE* rom, std::int32_t size, const RomOpener& reopen, std::size_t parts,
+                                  const Search& search)
+{
+    std::vector<std::FILE*> streams{rom};
+    while (streams.size() < parts && reopen) {
+        std::FILE* const stream = reopen();
+        if (stream == nullptr) {
+            break;
+        }
+        streams.push_back(stream);
+    }
+    const std::int64_t offsets = size > 1 ? size - 1 : 0;
+    const auto start = [&streams, offsets](std::size_t k) {
+        return static_cast<std::int32_t>(offsets * static_cast<std::int64_t>(k) /
+                                         static_cast<std::int64_t>(streams.size()));
+    };
+    std::vector<Result> results(streams.size());
+    const auto searchpart = [&](std::size_t k) { results[k] = search(streams[k], start(k), start(k + 1)); };
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < streams.size(); ++k) {
+        threads.emplace_back(searchpart, k);
+    }
+    searchpart(0);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t k = 1; k < streams.size(); ++k) {
+        std::fclose(streams[k]);
+    }
+    return results;
+}
