@@ -82,8 +82,8 @@ struct ShotWords {
     std::vector<std::size_t> colourof; // of each word by index, its colour
 };
 
-// What the search of one part of the ROM found: how often each colour
-// stands there, and the windows kept that start or end at its hits.
+// What the search of one part of the ROM found: how often each word stands
+// there, and the windows kept that start or end at its hits.
 struct PartWindows {
     std::vector<std::uint32_t> counts; // of each word
     std::vector<Window> kept;
@@ -221,11 +221,14 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
                                                       const std::vector<std::vector<std::uint16_t>>& colours,
                                                       const RomOpener& reopen, const SearchWays& ways)
 {
+    // Each word of the first colour that it stands for.
     ShotWords words;
     std::vector<std::uint16_t> list;
+    std::vector<bool> listed(std::size_t{kColourBits} + 1, false);
     for (std::size_t c = 0; c < colours.size(); ++c) {
         for (const std::uint16_t word : colours[c]) {
-            if (std::find(list.begin(), list.end(), word) == list.end()) {
+            if (!listed[word]) {
+                listed[word] = true;
                 list.push_back(word);
                 words.colourof.push_back(c);
             }
