@@ -336,6 +336,20 @@ Outcome<PicturePart> parsepart(const std::string& text)
     return {ok ? Unexplained::none : Unexplained::failed, part};
 }
 
+std::string picturemessage(const std::string& name, PictureProblem problem)
+{
+    switch (problem) {
+    case PictureProblem::sixteenbit:
+        return textf(kSixteenBits, name.c_str());
+    case PictureProblem::toolarge:
+        return textf(kPictureTooBig, name.c_str());
+    case PictureProblem::notpicture:
+    case PictureProblem::none:
+        break;
+    }
+    return textf(kNoPicture, name.c_str());
+}
+
 const char* wideningname(Widening widening)
 {
     constexpr const char* kNames[] = {kWidenedReplicated, kWidenedShifted, kWidenedRgb565, kWidenedGamma,
@@ -352,31 +366,29 @@ struct ShotColours {
     bool approximate = false;
 };
 
-ShotColours readshot(const std::string& name, const std::string* partname)
+// The part of the picture that PART names, and its text for the report
+// (empty for the whole picture).
+PicturePart takepart(const Pixels& picture, const std::string* partname, std::string& parttext)
 {
-    const Outcome<std::string, FileProblem> file = readwholefile(name, kLargestPictureFile);
-    if (!file.ok()) {
-        stopwitherror(filemessage(name, file.problem, kShotIsFolder, kShotTooLarge));
+    if (partname == nullptr) {
+        return {picture.width, picture.height, 0, 0};
     }
-    const Outcome<Pixels, PictureProblem> pixels = readpicture(file.value);
-    if (!pixels.ok()) {
-        const char* messages[] = {"", kNoPicture, kSixteenBits, kPictureTooBig};
-        stopwitherror(textf(messages[static_cast<std::size_t>(pixels.problem)], name.c_str()));
+    const Outcome<PicturePart> part = parsepart(*partname);
+    if (!part.ok()) {
+        stopwitherror(textf(kPartMalformed, partname->c_str()));
     }
-    const Pixels& picture = pixels.value;
-    PicturePart part{picture.width, picture.height, 0, 0};
-    std::string parttext;
-    if (partname != nullptr) {
-        const Outcome<PicturePart> parsed = parsepart(*partname);
-        if (!parsed.ok()) {
-            stopwitherror(textf(kPartMalformed, partname->c_str()));
-        }
-        part = parsed.value;
-        if (std::int64_t{part.x} + part.width > picture.width || std::int64_t{part.y} + part.height > picture.height) {
-            stopwitherror(textf(kPartOutside, partname->c_str(), picture.width, picture.height));
-        }
-        parttext = textf(kPicturePart, part.width, part.height, part.x, part.y);
+    if (std::int64_t{part.value.x} + part.value.width > picture.width ||
+        std::int64_t{part.value.y} + part.value.height > picture.height) {
+        stopwitherror(textf(kPartOutside, partname->c_str(), picture.width, picture.height));
     }
+    parttext = textf(kPicturePart, part.value.width, part.value.height, part.value.x, part.value.y);
+    return part.value;
+}
+
+// The colours of the part's pixels that are not transparent, and how many
+// pixels each has.
+std::vector<ColourCount> colourcounts(const Pixels& picture, const PicturePart& part)
+{
     std::map<std::uint32_t, std::size_t> seen;
     for (int y = part.y; y < part.y + part.height; ++y) {
         for (int x = part.x; x < part.x + part.width; ++x) {
@@ -387,41 +399,67 @@ ShotColours readshot(const std::string& name, const std::string* partname)
         }
     }
     std::vector<ColourCount> colours;
-    std::size_t opaque = 0;
-    for (const auto& [key, pixelcount] : seen) {
+    for (const auto& [key, pixels] : seen) {
         colours.push_back({Rgb{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
                                static_cast<std::uint8_t>(key)},
-                           pixelcount});
-        opaque += pixelcount;
+                           pixels});
     }
-    const std::array<std::size_t, kWidenings> explained = explainedpixels(colours);
-    const auto best =
-        static_cast<std::size_t>(std::max_element(explained.begin(), explained.end()) - explained.begin());
-    const auto widening = static_cast<Widening>(best);
-    // The words, each with the pixels of all the colours narrowed to it.
+    return colours;
+}
+
+// The words that the colours narrow to, those of the most pixels first.
+std::vector<std::uint16_t> wordsbypixels(const std::vector<ColourCount>& colours, Widening widening)
+{
     std::map<std::uint16_t, std::size_t> words;
     for (const ColourCount& colour : colours) {
         words[narrowed(colour.colour, widening).value] += colour.pixels;
     }
     std::vector<std::pair<std::size_t, std::uint16_t>> bypixels;
-    for (const auto& [word, pixelcount] : words) {
-        bypixels.emplace_back(pixelcount, word);
+    for (const auto& [word, pixels] : words) {
+        bypixels.emplace_back(pixels, word);
     }
     std::stable_sort(bypixels.begin(), bypixels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::uint16_t> found;
     for (const auto& entry : bypixels) {
         found.push_back(entry.second);
     }
-    if (found.size() < kFewestShotColours) {
-        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), found.size()));
+    return found;
+}
+
+// The colours of the picture SHOT (of its part PART), read and narrowed.
+ShotColours readshot(const std::string& name, const std::string* partname)
+{
+    const Outcome<std::string, FileProblem> file = readwholefile(name, kLargestPictureFile);
+    if (!file.ok()) {
+        stopwitherror(filemessage(name, file.problem, kShotIsFolder, kShotTooLarge));
     }
-    std::printf(kPictureRead, name.c_str(), picture.width, picture.height, parttext.c_str(), found.size(),
+    const Outcome<Pixels, PictureProblem> picture = readpicture(file.value);
+    if (!picture.ok()) {
+        stopwitherror(picturemessage(name, picture.problem));
+    }
+    std::string parttext;
+    const PicturePart part = takepart(picture.value, partname, parttext);
+    const std::vector<ColourCount> colours = colourcounts(picture.value, part);
+
+    const std::array<std::size_t, kWidenings> explained = explainedpixels(colours);
+    const auto best =
+        static_cast<std::size_t>(std::max_element(explained.begin(), explained.end()) - explained.begin());
+    const auto widening = static_cast<Widening>(best);
+    const std::vector<std::uint16_t> words = wordsbypixels(colours, widening);
+    if (words.size() < kFewestShotColours) {
+        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), words.size()));
+    }
+    std::printf(kPictureRead, name.c_str(), picture.value.width, picture.value.height, parttext.c_str(), words.size(),
                 wideningname(widening));
+    std::size_t opaque = 0;
+    for (const ColourCount& colour : colours) {
+        opaque += colour.pixels;
+    }
     const double share = opaque == 0 ? 0 : double(explained[best]) / double(opaque);
     if (share < kExplainedShare) {
         std::printf(kPictureApproximate, 100 * share);
     }
-    return {found, share < kExplainedShare};
+    return {words, share < kExplainedShare};
 }
 
 // kestrel ROM COLOURS: every row of a colour memory, whole or in pieces;
