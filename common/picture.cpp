@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include "littleendian.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <climits>
@@ -94,12 +96,6 @@ Picture::Picture(int width, int height, Rgb background)
     fill(0, 0, width, height, background);
 }
 
-Rgb Picture::pixel(int x, int y) const
-{
-    const std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * kChannels;
-    return {pixels_[at], pixels_[at + 1], pixels_[at + 2]};
-}
-
 void Picture::fill(int x, int y, int width, int height, Rgb colour)
 {
     const int left = std::max(x, 0);
@@ -173,9 +169,8 @@ bool headerlarger(const std::string& bytes)
         return larger(big(kPngSize)) || larger(big(kPngSize + 4));
     }
     if (bytes.size() >= kBmpSize + 8 && bytes.compare(0, 2, "BM") == 0) {
-        const auto little = [&byte](std::size_t at) {
-            return std::int64_t{
-                static_cast<std::int32_t>(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24)};
+        const auto little = [&bytes](std::size_t at) {
+            return std::int64_t{static_cast<std::int32_t>(getlittle(bytes, at, 4))};
         };
         return larger(little(kBmpSize)) || larger(little(kBmpSize + 4));
     }

@@ -13,10 +13,6 @@ class Picture {
 public:
     Picture(int width, int height, Rgb background);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Rgb pixel(int x, int y) const;
-
     // The rectangle from (x, y), width by height pixels, clipped to the picture.
     void fill(int x, int y, int width, int height, Rgb colour);
     // A line of printable ASCII whose top left is (x, y), in a font of

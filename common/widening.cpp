@@ -29,27 +29,31 @@ ChannelLevels levelsof(std::uint8_t (*widen)(int))
     return levels;
 }
 
-// The level whose value is nearest `value`, the lower on a tie.
-int nearestlevel(const ChannelLevels& levels, std::uint8_t value)
+// Of one channel of a widening: the level whose value is nearest each 8-bit
+// value (the lower on a tie), and whether the value is that level's.
+struct Narrowing {
+    std::array<std::uint8_t, 256> nearest{};
+    std::array<bool, 256> exact{};
+};
+
+Narrowing narrowingof(const ChannelLevels& levels)
 {
-    int best = 0;
-    for (int c = 1; c < int{kLevels}; ++c) {
-        if (std::abs(levels[static_cast<std::size_t>(c)] - value) <
-            std::abs(levels[static_cast<std::size_t>(best)] - value)) {
-            best = c;
+    Narrowing narrowing;
+    for (int value = 0; value < 256; ++value) {
+        int best = 0;
+        for (int c = 1; c < int{kLevels}; ++c) {
+            if (std::abs(levels[static_cast<std::size_t>(c)] - value) <
+                std::abs(levels[static_cast<std::size_t>(best)] - value)) {
+                best = c;
+            }
         }
+        narrowing.nearest[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(best);
+        narrowing.exact[static_cast<std::size_t>(value)] = levels[static_cast<std::size_t>(best)] == value;
     }
-    return best;
+    return narrowing;
 }
 
-bool islevel(const ChannelLevels& levels, std::uint8_t value)
-{
-    return levels[static_cast<std::size_t>(nearestlevel(levels, value))] == value;
-}
-
-} // namespace
-
-std::array<ChannelLevels, 3> widenedlevels(Widening widening)
+std::array<ChannelLevels, 3> levelsofwidening(Widening widening)
 {
     const ChannelLevels replication = levelsof(replicated);
     switch (widening) {
@@ -69,11 +73,30 @@ std::array<ChannelLevels, 3> widenedlevels(Widening widening)
     return {replication, replication, replication};
 }
 
+// Of each widening, red's, green's and blue's narrowing, made once.
+const std::array<Narrowing, 3>& narrowings(Widening widening)
+{
+    static const std::array<std::array<Narrowing, 3>, kWidenings> kNarrowings = [] {
+        std::array<std::array<Narrowing, 3>, kWidenings> all{};
+        for (std::size_t w = 0; w < kWidenings; ++w) {
+            const std::array<ChannelLevels, 3> levels = levelsofwidening(static_cast<Widening>(w));
+            for (std::size_t channel = 0; channel < levels.size(); ++channel) {
+                all[w][channel] = narrowingof(levels[channel]);
+            }
+        }
+        return all;
+    }();
+    return kNarrowings[static_cast<std::size_t>(widening)];
+}
+
+// Whether every channel of the colour is a level of the widening.
 bool explains(Rgb colour, Widening widening)
 {
-    const std::array<ChannelLevels, 3> levels = widenedlevels(widening);
-    return islevel(levels[0], colour.red) && islevel(levels[1], colour.green) && islevel(levels[2], colour.blue);
+    const std::array<Narrowing, 3>& channels = narrowings(widening);
+    return channels[0].exact[colour.red] && channels[1].exact[colour.green] && channels[2].exact[colour.blue];
 }
+
+} // namespace
 
 std::array<std::size_t, kWidenings> explainedpixels(const std::vector<ColourCount>& colours)
 {
@@ -88,10 +111,9 @@ std::array<std::size_t, kWidenings> explainedpixels(const std::vector<ColourCoun
 
 ColourWord narrowed(Rgb colour, Widening widening)
 {
-    const std::array<ChannelLevels, 3> levels = widenedlevels(widening);
-    return encode(Rgb5{static_cast<std::uint8_t>(nearestlevel(levels[0], colour.red)),
-                       static_cast<std::uint8_t>(nearestlevel(levels[1], colour.green)),
-                       static_cast<std::uint8_t>(nearestlevel(levels[2], colour.blue))});
+    const std::array<Narrowing, 3>& channels = narrowings(widening);
+    return encode(
+        Rgb5{channels[0].nearest[colour.red], channels[1].nearest[colour.green], channels[2].nearest[colour.blue]});
 }
 
 std::vector<std::uint16_t> withinalevel(ColourWord word)

@@ -28,9 +28,8 @@ enum class Widening {
 inline constexpr std::size_t kWidenings = 5;
 inline constexpr std::size_t kLevels = 32;
 
-// The 8-bit value of each 5-bit level, for red, green and blue.
+// The 8-bit value of each 5-bit level of a channel.
 using ChannelLevels = std::array<std::uint8_t, kLevels>;
-std::array<ChannelLevels, 3> widenedlevels(Widening widening);
 
 // A pixel's colour and how many pixels have it.
 struct ColourCount {
@@ -45,9 +44,6 @@ std::array<std::size_t, kWidenings> explainedpixels(const std::vector<ColourCoun
 // The colour word of a pixel's colour, each channel at the level of the
 // widening whose value is nearest (the lower on a tie).
 ColourWord narrowed(Rgb colour, Widening widening);
-
-// Whether every channel of the colour is a level of the widening.
-bool explains(Rgb colour, Widening widening);
 
 // The word and those whose channels are each within one level of its: the
 // words that a colour of a filtered, faded or blended picture may stand for.

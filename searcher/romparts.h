@@ -3,12 +3,28 @@
 // a stream of its own, the first on the calling thread through the ROM's.
 #pragma once
 
+#include "scan.h"
+#include "wordlook.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <thread>
 #include <vector>
+
+// How the ROM is searched: read in blocks of `block` bytes, in `parts` parts
+// at once, each read through a stream of its own, with the first look of
+// `path`. The fastest unless a test asks for another: searchways().
+struct SearchWays {
+    std::size_t block = kSmallestBlock;
+    std::size_t parts = 1;
+    LookPath path = LookPath::plain;
+};
+
+// For a ROM of `size` bytes: a part of at least 2 MiB for each of up to 8 of
+// the processor's threads, blocks of scanblock() of a part, the fastest path.
+SearchWays searchways(std::int32_t size);
 
 // Opens another stream of the ROM at its start; null where it cannot.
 using RomOpener = std::function<std::FILE*()>;

@@ -10,7 +10,6 @@
 #include <map>
 #include <numeric>
 #include <set>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -233,16 +232,6 @@ bool unusedrow(const PaletteWords& row)
         distinct.insert(row[i].colour().value);
     }
     return distinct.size() < kShortestPiece;
-}
-
-SearchWays searchways(std::int32_t size)
-{
-    constexpr std::int32_t kSmallestPart = std::int32_t{2} << 20;
-    constexpr std::size_t kMostParts = 8;
-    const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t parts =
-        std::clamp<std::size_t>(static_cast<std::size_t>(size / kSmallestPart), 1, std::min(threads, kMostParts));
-    return {scanblock(static_cast<std::int32_t>(size / static_cast<std::int32_t>(parts))), parts, lookpaths().back()};
 }
 
 Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t size,

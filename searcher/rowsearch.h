@@ -34,19 +34,6 @@ struct Piece {
 // A row holds fewer than 3 distinct colours among 1-15: nothing to search.
 bool unusedrow(const PaletteWords& row);
 
-// How the ROM is searched: read in blocks of `block` bytes, in `parts` parts
-// at once, each read through a stream of its own, with the first look of
-// `path`. The fastest unless a test asks for another: searchways().
-struct SearchWays {
-    std::size_t block = kSmallestBlock;
-    std::size_t parts = 1;
-    LookPath path = LookPath::plain;
-};
-
-// For a ROM of `size` bytes: a part of at least 2 MiB for each of up to 8 of
-// the processor's threads, blocks of scanblock() of a part, the fastest path.
-SearchWays searchways(std::int32_t size);
-
 // Every piece of every used row in the ROM, a regular file of `size` bytes
 // open at its start as `rom`, whose chance figure is below kLargestChance;
 // each a run that cannot be longer, in order of offset, row and first colour.

@@ -36,7 +36,7 @@ PictureLine placeline(const Piece& piece, const RomReader& read)
     const std::int64_t start = piece.offset - 2 * piece.first;
     PictureLine line;
     line.label = start < 0 ? kPictureBeforeStart : textf(kPicturePlace, static_cast<unsigned long long>(start));
-    line.cells = romcells(start, read);
+    line.cells = romcells(romwords(start, read));
     for (std::size_t i = 0; i < kColours; ++i) {
         line.marked[i] = piece.first <= int(i) && int(i) <= piece.last;
     }
@@ -111,9 +111,9 @@ Picture drawlines(const std::vector<std::vector<PictureLine>>& groups)
     return picture;
 }
 
-std::array<std::optional<Rgb>, kColours> romcells(std::int64_t start, const RomReader& read)
+RomWords romwords(std::int64_t start, const RomReader& read)
 {
-    std::array<std::optional<Rgb>, kColours> cells{};
+    RomWords words{};
     const std::int64_t from = std::max<std::int64_t>(start, 0);
     const std::string bytes = read(from, static_cast<std::size_t>(start + std::int64_t{kPaletteBytes} - from));
     for (std::size_t i = 0; i < kColours; ++i) {
@@ -122,7 +122,18 @@ std::array<std::optional<Rgb>, kColours> romcells(std::int64_t start, const RomR
             const auto byte = [&bytes](std::int64_t k) {
                 return static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(k)]);
             };
-            cells[i] = decode(ColourWord::frombytes(byte(at), byte(at + 1)));
+            words[i] = ColourWord::frombytes(byte(at), byte(at + 1));
+        }
+    }
+    return words;
+}
+
+std::array<std::optional<Rgb>, kColours> romcells(const RomWords& words)
+{
+    std::array<std::optional<Rgb>, kColours> cells{};
+    for (std::size_t i = 0; i < kColours; ++i) {
+        if (words[i]) {
+            cells[i] = decode(*words[i]);
         }
     }
     return cells;

@@ -34,5 +34,9 @@ struct PictureLine {
 // The groups of lines one beneath the other, a gap between groups.
 Picture drawlines(const std::vector<std::vector<PictureLine>>& groups);
 
-// The 16 words from `start` on, as cells; those past the ROM's ends empty.
-std::array<std::optional<Rgb>, kColours> romcells(std::int64_t start, const RomReader& read);
+// The 16 words from `start` on; those past the ROM's ends empty.
+using RomWords = std::array<std::optional<ColourWord>, kColours>;
+RomWords romwords(std::int64_t start, const RomReader& read);
+
+// The words as cells.
+std::array<std::optional<Rgb>, kColours> romcells(const RomWords& words);

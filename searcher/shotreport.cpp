@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace kestrel;
 
@@ -39,15 +40,14 @@ std::string listed(const std::vector<std::string>& names)
     return shown < names.size() ? text + textf(kShotMore, names.size() - shown) : text;
 }
 
-PaletteWords windowwords(const Window& window, const RomReader& read)
+// The window's 16 words, those past the ROM's end 0.
+PaletteWords windowwords(const RomWords& words)
 {
-    const std::string bytes = read(window.offset, kPaletteBytes);
-    PaletteWords words{};
-    for (std::size_t i = 0; i < kColours && 2 * i + 1 < bytes.size(); ++i) {
-        words[i] =
-            ColourWord::frombytes(static_cast<std::uint8_t>(bytes[2 * i]), static_cast<std::uint8_t>(bytes[2 * i + 1]));
+    PaletteWords found{};
+    for (std::size_t i = 0; i < kColours; ++i) {
+        found[i] = words[i].value_or(ColourWord{});
     }
-    return words;
+    return found;
 }
 
 std::string offsettext(const Window& window) { return textf("x%llX", static_cast<unsigned long long>(window.offset)); }
@@ -76,13 +76,15 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         if (colours <= kListedLacking && !lacking.empty()) {
             printwords(kShotLacks, lacking);
         }
-        printswatches(windowwords(window, read), report.swatches);
+        printswatches(windowwords(romwords(window.offset, read)), report.swatches);
     }
     const std::vector<Window> covering = coveringwindows(report.windows);
     std::vector<bool> held(colours, false);
     std::vector<std::string> places;
+    std::vector<std::optional<ColourWord>> slotzeros; // of each covering window
     for (const Window& window : covering) {
         places.push_back(offsettext(window));
+        slotzeros.push_back(romwords(window.offset, read)[0]);
         for (const std::size_t c : window.held) {
             held[c] = true;
         }
@@ -95,12 +97,12 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         if (held[c]) {
             continue;
         }
-        const auto slotzero = [&](const Window& window) {
-            return windowwords(window, read)[0].colour().value == report.colours[c];
-        };
-        const auto zero = std::find_if(covering.begin(), covering.end(), slotzero);
-        if (zero != covering.end()) {
-            zeros.push_back(textf(kShotColourZero, hexword(report.colours[c]).c_str(), offsettext(*zero).c_str()));
+        const auto slotzero = std::find_if(slotzeros.begin(), slotzeros.end(), [&](const auto& word) {
+            return word && word->colour().value == report.colours[c];
+        });
+        if (slotzero != slotzeros.end()) {
+            zeros.push_back(textf(kShotColourZero, hexword(report.colours[c]).c_str(),
+                                  places[static_cast<std::size_t>(slotzero - slotzeros.begin())].c_str()));
         } else {
             missing.push_back(hexword(report.colours[c]));
         }
@@ -152,11 +154,12 @@ Picture shotpicture(const ShotReport& report, const RomReader& read)
         const Window& window = report.windows[k];
         PictureLine line;
         line.label = offsettext(window);
-        line.cells = romcells(window.offset, read);
-        const PaletteWords words = windowwords(window, read);
+        const RomWords words = romwords(window.offset, read);
+        line.cells = romcells(words);
         for (std::size_t i = 1; i < kColours; ++i) {
-            line.marked[i] = std::any_of(window.held.begin(), window.held.end(),
-                                         [&](std::size_t c) { return report.colours[c] == words[i].colour().value; });
+            line.marked[i] = words[i] && std::any_of(window.held.begin(), window.held.end(), [&](std::size_t c) {
+                                 return report.colours[c] == words[i]->colour().value;
+                             });
         }
         windows.push_back(line);
     }

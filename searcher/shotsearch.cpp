@@ -27,26 +27,43 @@ constexpr double kKeptChance = 100 * kLargestChance;
 // or more is fill: no evidence, counted but matched in no window.
 constexpr double kFillShare = 1.0 / 64;
 
-// The ways to choose k of n.
-double choices(std::size_t n, std::size_t k)
-{
-    double ways = 1;
-    for (std::size_t i = 0; i < k; ++i) {
-        ways = ways * double(n - i) / double(i + 1);
+// The chance figure of a window by the colours it holds, from each colour's
+// share of the ROM's offsets: the ROM's windows x the ways to choose that
+// many of the picture's colours x for each colour held the chance that 15
+// words hold it. Each factor is worked out once.
+class Chances {
+public:
+    Chances(const std::vector<double>& shares, std::int32_t size)
+    {
+        for (const double share : shares) {
+            held_.push_back(1 - std::pow(1 - std::min(1.0, share), kSlots));
+        }
+        // The windows x the ways to choose k of the picture's colours, k up to 15.
+        double ways = 1;
+        for (std::size_t k = 0; k < ways_.size(); ++k) {
+            ways_[k] = double(size) * ways;
+            ways = ways * double(shares.size() - std::min(k, shares.size())) / double(k + 1);
+        }
     }
-    return ways;
-}
+    double of(const std::vector<std::size_t>& held) const
+    {
+        double figure = ways_[held.size()];
+        for (const std::size_t c : held) {
+            figure *= held_[c];
+        }
+        return figure;
+    }
 
-// The chance figure of a window holding `held`, from each colour's share of
-// the ROM's offsets.
-double chanceof(const std::vector<std::size_t>& held, const std::vector<double>& shares, std::size_t colours,
-                std::int32_t size)
+private:
+    std::vector<double> held_;
+    std::array<double, kColours> ways_{};
+};
+
+// The colours in order, each once.
+void distinct(std::vector<std::size_t>& colours)
 {
-    double figure = double(size) * choices(colours, held.size());
-    for (const std::size_t c : held) {
-        figure *= 1 - std::pow(1 - std::min(1.0, shares[c]), kSlots);
-    }
-    return figure;
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
 }
 
 // A place of a colour of the picture, not fill.
@@ -70,8 +87,7 @@ Window windowof(const std::deque<Hit>& hits, std::int64_t offset)
             window.lastslot = static_cast<int>(slot);
         }
     }
-    std::sort(window.held.begin(), window.held.end());
-    window.held.erase(std::unique(window.held.begin(), window.held.end()), window.held.end());
+    distinct(window.held);
     return window;
 }
 
@@ -93,7 +109,7 @@ struct PartWindows {
 // The offsets from `from` to before `to`, from a stream of their own; the
 // hits within a window's span before and after them are looked at too, for
 // the windows of the part's own hits, but counted in no part but their own.
-PartWindows searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words, const std::vector<double>& shares,
+PartWindows searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words, const Chances& estimates,
                        std::int32_t from, std::int32_t to, const SearchWays& ways)
 {
     const WordLook& look = words.look;
@@ -108,8 +124,7 @@ PartWindows searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words
     }
     const auto owned = [from, to](std::int64_t offset) { return offset >= from && offset < to; };
     const auto keep = [&](Window window) {
-        if (window.offset >= 0 && window.held.size() >= kFewestColours &&
-            chanceof(window.held, shares, shares.size(), size) < kKeptChance) {
+        if (window.offset >= 0 && window.held.size() >= kFewestColours && estimates.of(window.held) < kKeptChance) {
             part.kept.push_back(std::move(window));
         }
     };
@@ -194,8 +209,7 @@ bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window&
                 held.push_back(words.colourof[look.of(wordat(bytes.data() + at))]);
             }
         }
-        std::sort(held.begin(), held.end());
-        held.erase(std::unique(held.begin(), held.end()), held.end());
+        distinct(held);
         return held;
     };
     std::int64_t best = window.offset;
@@ -267,10 +281,11 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
                      [&wordshares](std::size_t a, std::size_t b) { return wordshares[a] > wordshares[b]; });
     fill.resize(std::min(fill.size(), WordLook::kFillWords));
     words.look.choosefill(fill);
+    const Chances estimates(shares, size);
 
     std::vector<PartWindows> parts = searchinparts<PartWindows>(
         rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
-            return searchpart(stream, size, words, shares, from, to, ways);
+            return searchpart(stream, size, words, estimates, from, to, ways);
         });
     std::vector<std::uint32_t> counts(list.size(), 0);
     std::vector<Window> kept;
@@ -287,9 +302,10 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     for (std::size_t w = 0; w < list.size(); ++w) {
         shares[words.colourof[w]] += double(counts[w]) / double(std::max(size, 1));
     }
+    const Chances chances(shares, size);
     std::vector<Window> candidates;
     for (Window& window : kept) {
-        window.chance = chanceof(window.held, shares, colours.size(), size);
+        window.chance = chances.of(window.held);
         if (window.chance < kLargestChance) {
             candidates.push_back(std::move(window));
         }

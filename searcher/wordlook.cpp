@@ -92,37 +92,33 @@ bool hasavx512()
 
 } // namespace
 
-WordLook::WordLook(const std::vector<std::uint16_t>& words) : fill_(words.size(), false)
+WordLook::WordLook(const std::vector<std::uint16_t>& words) : words_(words), fill_(words.size(), false)
 {
     for (std::size_t w = 0; w < words.size(); ++w) {
         index_[words[w]] = static_cast<std::uint16_t>(w + 1);
         held_[words[w] >> 6] |= std::uint64_t{1} << (words[w] & 63);
     }
-    for (std::size_t s = 0; s < sieves_.size(); ++s) {
-        for (const std::uint16_t word : words) {
-            kSieves[s].add(sieves_[s], word);
-        }
-    }
+    makesieves();
 }
 
 void WordLook::choosefill(const std::vector<std::size_t>& fill)
 {
-    // The words by index, and the sieves again without the fill.
-    std::vector<std::uint16_t> words(fill_.size());
-    for (std::size_t word = 0; word < kWords; ++word) {
-        if (index_[word] != 0) {
-            words[index_[word] - 1U] = static_cast<std::uint16_t>(word);
-        }
-    }
+    fill_.assign(words_.size(), false);
+    fillwords_.clear();
     for (std::size_t k = 0; k < fill.size() && k < kFillWords; ++k) {
         fill_[fill[k]] = true;
-        fillwords_.push_back(words[fill[k]]);
+        fillwords_.push_back(words_[fill[k]]);
     }
+    makesieves();
+}
+
+void WordLook::makesieves()
+{
     sieves_ = {};
     for (std::size_t s = 0; s < sieves_.size(); ++s) {
-        for (std::size_t w = 0; w < words.size(); ++w) {
+        for (std::size_t w = 0; w < words_.size(); ++w) {
             if (!fill_[w]) {
-                kSieves[s].add(sieves_[s], words[w]);
+                kSieves[s].add(sieves_[s], words_[w]);
             }
         }
     }

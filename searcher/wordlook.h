@@ -58,11 +58,14 @@ private:
     // at the first offset not looked at; returns the number of places put.
     std::size_t sift(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
                      const std::uint8_t** places, std::size_t room) const;
+    // The sieves of the words that are no fill.
+    void makesieves();
 
     static constexpr std::size_t kWords = std::size_t{1} << 15;
     static constexpr std::ptrdiff_t kStep = 64;
     static constexpr std::size_t kPlaces = 4096;
 
+    std::vector<std::uint16_t> words_;
     // Of each word without bit 15: 0 when the set lacks it, else 1 + its index.
     std::vector<std::uint16_t> index_ = std::vector<std::uint16_t>(kWords, 0);
     std::vector<bool> fill_;

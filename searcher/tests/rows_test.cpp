@@ -4,14 +4,9 @@
 #include "expected.h"
 #include "runtool.h"
 
-#include <gtest/gtest.h>
+#include "picture.h"
 
-// The decoder of PNG files, for the report's picture.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
@@ -83,18 +78,11 @@ Rgb shown(const Rgb& colour) { return decode(encode(colour)); }
 struct ScenePicture {
     explicit ScenePicture(const Bytes& png)
     {
-        unsigned char* decoded =
-            stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, nullptr, 3);
-        if (decoded != nullptr) {
-            pixels.assign(decoded, decoded + 3 * width * height);
-            stbi_image_free(decoded);
-        }
+        const Outcome<Pixels, PictureProblem> read = readpicture(std::string(png.begin(), png.end()));
+        pixels = read.value;
+        width = pixels.width;
     }
-    Rgb pixel(int x, int y) const
-    {
-        const std::size_t at = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x);
-        return at + 2 < pixels.size() ? Rgb{pixels[at], pixels[at + 1], pixels[at + 2]} : Rgb{1, 2, 3};
-    }
+    Rgb pixel(int x, int y) const { return x < pixels.width && y < pixels.height ? pixels.colour(x, y) : Rgb{1, 2, 3}; }
     // The colour of cell `colour` of line `line`, below `gaps` rows' gaps.
     Rgb cell(int line, int colour, int gaps) const { return pixel(57 + 12 * colour, 5 + 12 * line + 6 * gaps); }
     // A dot at its centre.
@@ -102,9 +90,8 @@ struct ScenePicture {
     {
         return pixel(61 + 12 * colour, 9 + 12 * line + 6 * gaps) != cell(line, colour, gaps);
     }
+    Pixels pixels;
     int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
 };
 
 class Rows : public ToolTest {
