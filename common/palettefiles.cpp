@@ -307,18 +307,16 @@ Read readact(const std::string& bytes)
     return read;
 }
 
-Read readstate(MemoryFile kind, const std::string& bytes)
+Read readstate(const std::string& name, const std::string& bytes)
 {
-    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(kind, bytes);
+    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(name, bytes);
     if (!memory.ok()) {
         PaletteFile file;
-        file.memory = memory.problem;
-        file.found = memory.value.number;
+        file.memory = memory;
         return refused(ReadProblem::savestate, file);
     }
-    const FileKind kinds[] = {FileKind::words, FileKind::mesen, FileKind::snes9x, FileKind::retroarch};
-    Read read = accepted(kinds[static_cast<std::size_t>(kind)]);
-    read.value.found = memory.value.version;
+    Read read = accepted(FileKind::savestate);
+    read.value.memory = memory;
     for (const ColourWord word : memory.value.words) {
         read.value.colours.push_back(decode(word));
     }
@@ -437,8 +435,7 @@ Outcome<PaletteFormat> formatofname(const std::string& name)
             return {Unexplained::none, k.format};
         }
     }
-    const Outcome<MemoryFile> memory = memoryfileofname(name);
-    if (memory.ok() && memory.value != MemoryFile::dump) {
+    if (isstatename(name)) {
         return {Unexplained::none, PaletteFormat::savestate};
     }
     return {Unexplained::failed, {}};
@@ -448,7 +445,7 @@ Outcome<PaletteFile, ReadProblem> readpalette(PaletteFormat format, const std::s
 {
     switch (format) {
     case PaletteFormat::savestate:
-        return readstate(memoryfileofname(name).value, bytes);
+        return readstate(name, bytes);
     case PaletteFormat::tpl:
         return readtpl(bytes);
     case PaletteFormat::gpl:
@@ -525,7 +522,7 @@ std::string palettemessage(const std::string& name, const Outcome<PaletteFile, R
     case ReadProblem::mw3size:
         return textf(kMw3Size, file, found);
     case ReadProblem::savestate:
-        return memorymessage(name, at.memory, found);
+        return memorymessage(name, at.memory);
     case ReadProblem::tplformat:
     case ReadProblem::none:
         break;

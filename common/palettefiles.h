@@ -18,9 +18,10 @@
 //   .dmp  ROM or an emulator's CGRAM dump (.dmp: read only)
 //   .mw3  read only: Lunar Magic's palette, 256 colour words and the
 //         back-area colour (514 bytes)
-//   .mss, .000-.009, .frz, .oops, .state
-//         read only: the colour memory of a savestate of Mesen2, snes9x or
-//         RetroArch's snes9x core (colourmemory.h)
+//   .mss, .000-.009, .frz, .oops, .state, .state1 and up, .state.auto,
+//   .bst, .bsa, .zst, .zs1-.zs9, .z10-.z99
+//         read only: the colour memory of a savestate, told by its first
+//         bytes (colourmemory.h)
 //   .bmp  written only: an 8 x 2 24-bit palette.bmp for kestrel
 #pragma once
 
@@ -41,7 +42,7 @@ enum class PaletteFormat {
     bmp,
     dmp,
     mw3,
-    savestate, // of Mesen2, snes9x or RetroArch's snes9x core
+    savestate, // of any emulator (colourmemory.h)
 };
 
 // .dmp, .mw3 and savestates are read only (.bmp is written only).
@@ -66,9 +67,7 @@ enum class FileKind {
     rawrgb,
     rawwords,
     lunarmagic,
-    mesen,     // a Mesen2 savestate, `found` its file format
-    snes9x,    // a snes9x savestate, `found` its version
-    retroarch, // RetroArch's of the snes9x core, `found` its version
+    savestate, // `memory` says which
 };
 
 enum class ReadProblem {
@@ -101,7 +100,8 @@ struct PaletteFile {
     std::string linetext;
     std::int64_t found = 0;
     std::int64_t needed = 0;
-    MemoryProblem memory = MemoryProblem::none;
+    // Of a savestate, what was read of it or why it was refused.
+    Outcome<ColourMemory, MemoryProblem> memory;
 };
 
 // The colours of a file of the format, held in `bytes`, whose name is `name`

@@ -3,6 +3,7 @@
 #include "littleendian.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstddef>
 #include <climits>
 #include <cstdlib>
@@ -51,7 +52,7 @@ void* picturereallocate(void* memory, std::size_t size)
 #define STBIW_ZLIB_COMPRESS zlibcompress
 #include <stb_easy_font.h>
 #include <stb_image_write.h>
-// The reader: PNG and BMP only, from memory, no larger than the largest
+// The reader: PNG, BMP and GIF (its first frame) only, from memory, no larger than the largest
 // picture read in either direction: it refuses a larger one, from its
 // header and again where it decodes, before it allocates its pixels.
 #define STBI_NO_STDIO
@@ -59,6 +60,7 @@ void* picturereallocate(void* memory, std::size_t size)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
+#define STBI_ONLY_GIF
 #define STBI_MAX_DIMENSIONS kLargestSide
 // It sizes a buffer by what a chunk says it holds before it reads the
 // chunk: no allocation of it may exceed what the largest picture needs.
@@ -177,6 +179,26 @@ bool headerlarger(const std::string& bytes)
     return false;
 }
 
+// Whether a BMP file of uncompressed pixels ends before its last line: the
+// reader takes missing bytes for black. The pixels start where byte 10 says,
+// each line padded to 4 bytes; the bits a pixel at 28, the compression at 30
+// (0 none, 3 and 6 masks of the channels).
+bool bitmapcutshort(const std::string& bytes)
+{
+    constexpr std::size_t kHeader = 54;
+    constexpr std::uint32_t kUncompressed[] = {0, 3, 6};
+    if (bytes.size() < kHeader || bytes.compare(0, 2, "BM") != 0 ||
+        std::find(std::begin(kUncompressed), std::end(kUncompressed), getlittle(bytes, 30, 4)) ==
+            std::end(kUncompressed)) {
+        return false;
+    }
+    const std::int64_t width = static_cast<std::int32_t>(getlittle(bytes, 18, 4));
+    const std::int64_t height = static_cast<std::int32_t>(getlittle(bytes, 22, 4));
+    const std::int64_t bits = getlittle(bytes, 28, 2);
+    const std::int64_t line = (width * bits + 31) / 32 * 4;
+    return std::int64_t{getlittle(bytes, 10, 4)} + line * std::abs(height) > static_cast<std::int64_t>(bytes.size());
+}
+
 } // namespace
 
 Rgb Pixels::colour(int x, int y) const
@@ -199,6 +221,9 @@ Outcome<Pixels, PictureProblem> readpicture(const std::string& bytes)
     int channels = 0;
     if (headerlarger(bytes)) {
         return {PictureProblem::toolarge, {}};
+    }
+    if (bitmapcutshort(bytes)) {
+        return {PictureProblem::notpicture, {}};
     }
     if (stbi_info_from_memory(data, length, &pixels.width, &pixels.height, &channels) == 0) {
         return {PictureProblem::notpicture, {}};

@@ -1,5 +1,5 @@
 // A picture of 24-bit pixels drawn as rectangles and short texts, kept as a
-// PNG file; and the pixels of a PNG or BMP file read.
+// PNG file; and the pixels of a PNG, BMP or GIF file read.
 #pragma once
 
 #include "colour.h"
@@ -46,12 +46,12 @@ inline constexpr int kLargestSide = 4096;
 
 enum class PictureProblem {
     none,
-    notpicture, // no PNG or BMP, or one that is cut short or damaged
+    notpicture, // no PNG, BMP or GIF, or one that is cut short or damaged
     sixteenbit, // a PNG of 16 bits a channel
     toolarge,   // wider or higher than kLargestSide
 };
 
 // The pixels of a PNG (grey, RGB or indexed, with or without alpha, 8 bits
-// or fewer a channel) or BMP file (24 or 32 bits, either way up) held in
-// `bytes`.
+// or fewer a channel), BMP file (24 or 32 bits, either way up) or GIF file
+// (its first frame) held in `bytes`.
 Outcome<Pixels, PictureProblem> readpicture(const std::string& bytes);

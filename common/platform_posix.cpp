@@ -3,6 +3,8 @@
 #include "texts.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <csignal>
 #include <glob.h>
 #include <sys/stat.h>
@@ -131,12 +133,33 @@ bool resizefile(std::FILE* file, std::int64_t size)
 
 std::FILE* openfile(const char* name, const char* mode)
 {
-    std::FILE* file = std::fopen(name, mode);
+    // Opened without waiting, so that a named pipe with no writer (or a
+    // device) does not hold the run up: the callers refuse anything but a
+    // regular file by its size. Reads and writes wait again as usual.
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = update ? O_RDWR : O_RDONLY;
+    if (mode[0] == 'w') {
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    } else if (mode[0] == 'a') {
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    }
+    constexpr mode_t kNewFile = 0666;
+    const int descriptor = open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFile);
+    if (descriptor < 0) {
+        return nullptr;
+    }
     struct stat status {};
-    if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
+    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(descriptor);
         errno = EISDIR;
         return nullptr;
+    }
+    std::FILE* file = fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(descriptor, mode)
+                                                                                             : nullptr;
+    if (file == nullptr) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
     }
     return file;
 }

@@ -43,6 +43,32 @@ inline constexpr char kErrorStart[] = "ERROR. ";
 inline constexpr char kTerminateLine[] = "\n\nProgram will terminate now . . .\n";
 inline constexpr char kPausePrompt[] = "Press any key to end the program . . . ";
 
+// What a savestate is: the program that wrote it and what it says of its
+// format; a state that RetroArch saved names the core.
+inline constexpr char kStateKind[] = "%s savestate (%s)";
+inline constexpr char kRetroArchStateKind[] = "RetroArch savestate of the %s core (%s)";
+inline constexpr char kMakerMesen[] = "Mesen2";
+inline constexpr char kMakerSnes9x[] = "snes9x";
+inline constexpr char kMakerMercury[] = "bsnes-mercury";
+inline constexpr char kMakerHigan[] = "higan v094";
+inline constexpr char kMakerBsnes[] = "bsnes";
+inline constexpr char kMakerBsnesHd[] = "bsnes-hd";
+inline constexpr char kMakerBsnesPlus[] = "bsnes-plus";
+inline constexpr char kMakerZsnes[] = "ZSNES";
+inline constexpr char kMssDetail[] = "file format %lld";
+inline constexpr char kVersionDetail[] = "version %s";
+inline constexpr char kProfileDetail[] = "%s profile";
+inline constexpr char kBsnesDetail[] = "version %s, %s";
+inline constexpr char kFastPpu[] = "fast PPU";
+inline constexpr char kAccuratePpu[] = "accurate PPU";
+inline constexpr char kZstDetail[] = "format V%s";
+// Why a ZSNES savestate is not of the layout that is read.
+inline constexpr char kZstVersion[] = "its header names the format V%s";
+inline constexpr char kZstShort[] = "it has %lld bytes, fewer than its work and video RAM take";
+inline constexpr char kZstBrightness[] = "its brightness is %u, where it is 0 to 15";
+inline constexpr char kZstBlank[] = "its forced blank is 0x%02X, where it is 0 or 0x80";
+inline constexpr char kZstAddress[] = "its CGRAM address is 0x%X, where it is 0 to 0x1FF";
+
 // -- messages --
 inline constexpr char kOffsetMalformed[] =
     "The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
@@ -75,6 +101,9 @@ inline constexpr char kMssInflate[] =
     "%s is a damaged Mesen2 savestate: its records don't decompress to the size it states.";
 inline constexpr char kMssRecords[] = "%s is a damaged Mesen2 savestate: its list of records is malformed.";
 inline constexpr char kMssNoCgram[] = "%s holds no colour memory: it has no record ppu.cgram of 512 bytes.";
+inline constexpr char kNoStateKind[] =
+    "%s is no savestate of a kind that is read: those of Mesen2, snes9x, RetroArch, bsnes, bsnes-hd, bsnes-mercury, "
+    "higan v094, bsnes-plus and ZSNES are.";
 inline constexpr char kStateInflate[] =
     "%s is a damaged savestate: it doesn't decompress (gzip), or to more than 16 MiB.";
 inline constexpr char kS9xMagic[] =
@@ -90,6 +119,24 @@ inline constexpr char kS9xBit15[] = "%s is a damaged snes9x savestate: a colour 
 inline constexpr char kRzip[] =
     "%s is a damaged RetroArch savestate: its compressed chunks (RZIP) don't decompress to the size it states.";
 inline constexpr char kRastate[] = "%s is a RetroArch savestate without the core's state: it has no MEM block.";
+inline constexpr char kBstRle[] =
+    "%s is a damaged bsnes state file: its run-length coded state doesn't decode to the length it states.";
+inline constexpr char kBstVersion[] =
+    "%s is a savestate of the bsnes family of version \"%s\", whose layout is not read: those of bsnes-mercury, "
+    "higan v094, bsnes v115 and later (115, 115.1) and bsnes-hd (114.2) are.";
+inline constexpr char kBstProfile[] =
+    "%s is a bsnes-mercury or higan savestate of the profile \"%s\", where Accuracy, Balanced and Performance are "
+    "read.";
+inline constexpr char kBstSize[] = "%s is a damaged bsnes savestate: it is not as long as its header says.";
+inline constexpr char kBstCgram[] =
+    "%s is a damaged savestate of the bsnes family: its colour memory is not where its layout puts it (at no size "
+    "of save RAM do its CPU's and PPU's clock rates agree).";
+inline constexpr char kBsnesPlus[] =
+    "%s is a bsnes-plus savestate of version %lld or one cut short, where a whole state of version 15 is read.";
+inline constexpr char kBsa[] = "%s holds all the states of higan's state manager (states.bsa): give one quick state "
+                               "instead (state-1.bsa to state-5.bsa).";
+inline constexpr char kZsnes[] = "%s is a ZSNES savestate that doesn't validate in the layout of ZSNES 1.51 and "
+                                 "older, the one that is read: %s.";
 // A palette file (its name first) that cannot be read.
 inline constexpr char kNotGimp[] = "%s is no GIMP palette: it doesn't start with the line \"GIMP Palette\".";
 inline constexpr char kNoColour[] = "%s, line %zu: \"%s\" is no colour: a colour line holds three numbers from 0 "

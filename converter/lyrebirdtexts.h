@@ -16,9 +16,10 @@ inline constexpr const char* kHelp[] = {
     "  .bin  raw SNES colour words, as in a ROM or an emulator's CGRAM dump\n"
     "  .dmp  read only: an emulator's CGRAM dump, raw SNES colour words\n"
     "  .mw3  read only: Lunar Magic's palette file, 256 colours\n"
-    "  .mss, .000-.009, .frz, .oops, .state\n"
-    "        read only: the colour memory of a savestate of Mesen2, snes9x or RetroArch's\n"
-    "        snes9x core, 256 colours\n"
+    "  .mss, .000-.009, .frz, .oops, .state, .state1 and up, .state.auto, .bst, .bsa, .zst,\n"
+    "  .zs1-.zs9, .z10-.z99\n"
+    "        read only: the colour memory of a savestate of Mesen2, snes9x, RetroArch, the\n"
+    "        bsnes family, bsnes-plus or ZSNES (told by its first bytes), 256 colours\n"
     "  .bmp  written only: a palette.bmp for kestrel\n\n"
     "  FROM         the palette file to read\n"
     "  TO           the palette file to write, whole or not at all\n"
@@ -46,9 +47,6 @@ inline constexpr char kKindWords[] = "SNES colour words";
 inline constexpr char kKindRawRgb[] = "raw RGB triplets (by its size)";
 inline constexpr char kKindRawWords[] = "raw SNES colour words (by its size)";
 inline constexpr char kKindLunarMagic[] = "Lunar Magic palette";
-inline constexpr char kKindMesen[] = "Mesen2 savestate (file format %lld)";
-inline constexpr char kKindSnes9x[] = "snes9x savestate (version %lld)";
-inline constexpr char kKindRetroArch[] = "RetroArch savestate of the snes9x core (version %lld)";
 // The formats written.
 inline constexpr char kFormatTpl[] = "TileLayerPro-Palettefile";
 inline constexpr char kFormatBmp[] = "24-bit bitmap for kestrel";
@@ -59,7 +57,8 @@ inline constexpr char kTooFewArguments[] =
     "to read> <palette to write> [row]\n\nto use this tool\n";
 inline constexpr char kUnknownExtension[] =
     "%s: lyrebird knows no palette file of this extension. It reads .tpl, .gpl, .pal, .act, .bin, .dmp, .mw3 "
-    "and the savestates .mss, .000-.009, .frz, .oops and .state; .bmp is written only.";
+    "and the savestates .mss, .000-.009, .frz, .oops, .state (and RetroArch's other slots), .bst, .bsa, .zst, "
+    ".zs1-.zs9 and .z10-.z99; .bmp is written only.";
 inline constexpr char kNotWritten[] = "%s: lyrebird reads .dmp, .mw3 and savestates but doesn't write them. Write "
                                       ".bin for raw SNES colour words.";
 inline constexpr char kBitmapNotRead[] =

@@ -35,13 +35,15 @@ Outcome<int> parserow(const std::vector<std::string>& arguments)
     return {valid ? Unexplained::none : Unexplained::failed, row};
 }
 
-// What a file turned out to be; of a savestate with its version.
+// What a file turned out to be; of a savestate which.
 std::string kindname(const PaletteFile& file)
 {
+    if (file.kind == FileKind::savestate) {
+        return memorykind(file.memory.value);
+    }
     constexpr const char* kNames[] = {kKindTplRgb, kKindTplWords, kKindGimp,     kKindJasc,     kKindRiff,
-                                      kKindAct,    kKindWords,    kKindRawRgb,   kKindRawWords, kKindLunarMagic,
-                                      kKindMesen,  kKindSnes9x,   kKindRetroArch};
-    return textf(kNames[static_cast<std::size_t>(file.kind)], static_cast<long long>(file.found));
+                                      kKindAct,    kKindWords,    kKindRawRgb,   kKindRawWords, kKindLunarMagic};
+    return kNames[static_cast<std::size_t>(file.kind)];
 }
 
 // The name of a format that is written.

@@ -50,10 +50,13 @@ inline constexpr char kMatchesFound[] = "\n\n%lld matches found. Offsets are sto
 inline constexpr char kNoMatches[] = "\n\nunfortunately, no matching palettes were found.\nperhaps the palettes are "
                                      "stored compressed in this rom...\n\n\n";
 
+// What stands after the ROM, read first.
+inline constexpr char kReadingInput[] = "reading %s...\n";
+
 // The search for the rows of a colour memory: what was read, the ROM and its
 // mapping, then the report, row by row (rowsearch.h, scenereport.cpp).
-inline constexpr char kReadingColours[] = "reading %s...\n";
 inline constexpr char kColoursRead[] = "%s: the colour memory of %zu rows\n";
+inline constexpr char kStateRead[] = "%s: %s, the colour memory of %zu rows\n";
 inline constexpr char kPaletteFileRead[] = "%s: a palette file of %zu colours, searched as %zu row%s\n";
 inline constexpr char kRomMapped[] = "%s: %lld bytes, %s%s\n";
 inline constexpr char kCopierHeader[] = ", after a copier header of 512 bytes";
@@ -67,6 +70,12 @@ inline constexpr char kRowInPieces[] = "Row %2zu: %d of its 15 colours in %zu pi
 inline constexpr char kRowPiece[] = "        colours %d-%d at x%llX (%s), chance %.2g: %s\n";
 inline constexpr char kRowMissing[] = "        %s in no piece: probably set by code, computed or compressed\n";
 inline constexpr char kRowNowhere[] = "Row %2zu: in no place: probably set by code, computed or compressed\n";
+inline constexpr char kRowNotFound[] = "Row %2zu: in no place\n";
+// When no row is found at all: the colours' name, the ROM's twice, the
+// colours' again and what the state names as its game.
+inline constexpr char kNotTheGame[] =
+    "No row of %s is in %s, whole or in pieces: %s is probably not the game that %s comes from%s.\n\n";
+inline constexpr char kStateGame[] = " (the state was saved from %s)";
 inline constexpr char kRowUnused[] = "Row %2zu: unused (fewer than 3 distinct colours)\n";
 inline constexpr char kRowColours[] = "        colours:";
 // The command that takes a place out, its colours in their slots.
@@ -88,7 +97,6 @@ inline constexpr char kPictureBeforeStart[] = "x0-";
 // The search for the colours of a picture: what was read and how its
 // channels were widened, then the windows found, the surest first, and the
 // few that together hold the most of the picture's colours.
-inline constexpr char kReadingPicture[] = "reading %s...\n";
 inline constexpr char kPictureRead[] = "%s: %d x %d pixels%s, %zu colours, widened by %s\n";
 inline constexpr char kPicturePart[] = ", the part %dx%d+%d+%d";
 inline constexpr char kWidenedReplicated[] = "bit replication (snes9x, Mesen2, bsnes' screenshots)";
@@ -148,12 +156,23 @@ inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
 inline constexpr char kPictureUnwritable[] = "palettes.png couldn't be written.";
 inline constexpr char kShotIsFolder[] = "%s is a folder, not a picture.";
 inline constexpr char kShotTooLarge[] = "%s is too large for a picture: it has more than 80 MiB.";
-inline constexpr char kNoPicture[] = "%s is no PNG or BMP picture, or one that is cut short or damaged.";
+inline constexpr char kNoPicture[] = "%s is no PNG, BMP or GIF picture, or one that is cut short or damaged.";
 inline constexpr char kSixteenBits[] =
     "%s has 16 bits a channel: save it with 8 (as emulators save their screenshots).";
 inline constexpr char kPictureTooBig[] = "%s is larger than 4096 x 4096 pixels.";
 inline constexpr char kPartMalformed[] = "The part \"%s\" is no WxH+X+Y, such as 64x32+120+80.";
 inline constexpr char kPartOutside[] = "The part %s lies outside the picture of %d x %d pixels.";
+inline constexpr char kJpegInput[] = "%s is a JPEG picture: its colours are changed by the compression. Save a PNG "
+                                     "screenshot; every emulator can.";
+inline constexpr char kWebpInput[] =
+    "%s is a WebP picture, which kestrel doesn't read: save a PNG screenshot; every emulator can.";
+inline constexpr char kTextInput[] =
+    "%s is a text file, not a picture, savestate, CGRAM dump or palette file (.gpl, .pal, .act, .tpl, .mw3).";
+inline constexpr char kUnknownInput[] =
+    "%s is of no kind that kestrel searches by: no picture (PNG, BMP, GIF), savestate (of Mesen2, snes9x, "
+    "RetroArch, the bsnes family, bsnes-plus or ZSNES), palette file (.gpl, .pal, .act, .tpl, .mw3) or CGRAM dump "
+    "(whole rows of 16 colour words, 32 to 512 bytes; it has %lld).";
+inline constexpr char kRomEmpty[] = "%s holds no bytes: there is nothing in it to search.";
 inline constexpr char kFewPictureColours[] = "%s%s holds %zu colours: the search needs 3 or more.";
 // -- end of messages --
 

@@ -13,6 +13,7 @@
 #include "scan.h"
 #include "scenepicture.h"
 #include "scenereport.h"
+#include "searchinput.h"
 #include "shotreport.h"
 #include "shotsearch.h"
 #include "snesaddress.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp};
 constexpr char kBitmapName[] = "palette.bmp";
-// A picture file of 4096 x 4096 pixels as a BMP of 32 bits takes 64 MiB.
-constexpr std::size_t kLargestPictureFile = std::size_t{80} << 20;
 constexpr std::size_t kFewestShotColours = 3;
 // A widening explains a picture when it explains this much of its pixels.
 constexpr double kExplainedShare = 0.995;
@@ -115,37 +114,30 @@ std::vector<PaletteWords> rowsof(const std::vector<ColourWord>& words)
     return rows;
 }
 
-// The palette formats that COLOURS may be besides dumps and savestates: the
-// ones lyrebird reads whose colours are not raw words (a .bin is a dump).
-constexpr PaletteFormat kPaletteColours[] = {PaletteFormat::gpl, PaletteFormat::pal, PaletteFormat::act,
-                                             PaletteFormat::tpl, PaletteFormat::mw3};
+// The rows of COLOURS, a colour memory or a palette file held in `bytes`:
+// of a dump or savestate its colour memory, of a palette file its colours in
+// rows of 16, a last row of fewer filled with black.
+struct ColourRows {
+    std::vector<PaletteWords> rows;
+    std::string game; // the ROM's name that a savestate keeps
+};
 
-bool ispalettefile(const std::string& name)
+ColourRows readrows(const std::string& name, const SearchInput& input)
 {
-    const Outcome<PaletteFormat> format = formatofname(name);
-    return format.ok() &&
-           std::find(std::begin(kPaletteColours), std::end(kPaletteColours), format.value) != std::end(kPaletteColours);
-}
-
-bool iscolours(const std::string& name) { return memoryfileofname(name).ok() || ispalettefile(name); }
-
-// The rows of COLOURS: of a dump or savestate its colour memory, of a palette
-// file its colours in rows of 16, a last row of fewer filled with black.
-std::vector<PaletteWords> readrows(const std::string& name)
-{
-    const Outcome<std::string, FileProblem> file = readwholefile(name, kLargestState);
-    if (!file.ok()) {
-        stopwitherror(filemessage(name, file.problem, kColoursIsFolder, kColoursTooLarge));
-    }
-    if (!ispalettefile(name)) {
-        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(memoryfileofname(name).value, file.value);
+    if (input.kind == InputKind::colours) {
+        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(name, input.bytes);
         if (!memory.ok()) {
-            stopwitherror(memorymessage(name, memory.problem, memory.value.number));
+            stopwitherror(memorymessage(name, memory));
         }
-        std::printf(kColoursRead, name.c_str(), memory.value.words.size() / kColours);
-        return rowsof(memory.value.words);
+        const std::size_t rows = memory.value.words.size() / kColours;
+        if (memory.value.maker == MemoryMaker::dump) {
+            std::printf(kColoursRead, name.c_str(), rows);
+        } else {
+            std::printf(kStateRead, name.c_str(), memorykind(memory.value).c_str(), rows);
+        }
+        return {rowsof(memory.value.words), memory.value.game};
     }
-    const Outcome<PaletteFile, ReadProblem> read = readpalette(formatofname(name).value, file.value, name);
+    const Outcome<PaletteFile, ReadProblem> read = readpalette(formatofname(name).value, input.bytes, name);
     if (!read.ok()) {
         stopwitherror(palettemessage(name, read));
     }
@@ -154,7 +146,7 @@ std::vector<PaletteWords> readrows(const std::string& name)
     std::transform(colours.begin(), colours.end(), words.begin(), [](const Rgb& colour) { return encode(colour); });
     const std::size_t rows = words.size() / kColours;
     std::printf(kPaletteFileRead, name.c_str(), colours.size(), rows, rows == 1 ? "" : "s");
-    return rowsof(words);
+    return {rowsof(words), {}};
 }
 
 // The ROM's bytes at an offset, fewer past its end, for the header's search.
@@ -297,18 +289,14 @@ MappedRom openmappedrom(const std::string& romname)
     if (size.value > std::numeric_limits<std::int32_t>::max()) {
         stopwitherror(kRomTooLarge);
     }
+    if (size.value == 0) {
+        stopwitherror(textf(kRomEmpty, romname.c_str()));
+    }
     rom.size = static_cast<std::int32_t>(size.value);
     rom.map = detectmapping(filereader(rom.file), size.value);
     std::printf(kRomMapped, romname.c_str(), static_cast<long long>(size.value), mappingname(rom.map.mapping),
                 rom.map.copier != 0 ? kCopierHeader : "");
     return rom;
-}
-
-// A picture file's extensions, in any letter case.
-bool isshot(const std::string& name)
-{
-    const std::string extension = extensionof(name);
-    return extension == ".png" || extension == ".bmp";
 }
 
 // The part of a picture, in ImageMagick's geometry WxH+X+Y.
@@ -426,14 +414,11 @@ std::vector<std::uint16_t> wordsbypixels(const std::vector<ColourCount>& colours
     return found;
 }
 
-// The colours of the picture SHOT (of its part PART), read and narrowed.
-ShotColours readshot(const std::string& name, const std::string* partname)
+// The colours of the picture SHOT (of its part PART), held in `bytes`,
+// narrowed.
+ShotColours readshot(const std::string& name, const std::string& bytes, const std::string* partname)
 {
-    const Outcome<std::string, FileProblem> file = readwholefile(name, kLargestPictureFile);
-    if (!file.ok()) {
-        stopwitherror(filemessage(name, file.problem, kShotIsFolder, kShotTooLarge));
-    }
-    const Outcome<Pixels, PictureProblem> picture = readpicture(file.value);
+    const Outcome<Pixels, PictureProblem> picture = readpicture(bytes);
     if (!picture.ok()) {
         stopwitherror(picturemessage(name, picture.problem));
     }
@@ -464,12 +449,14 @@ ShotColours readshot(const std::string& name, const std::string* partname)
 
 // kestrel ROM COLOURS: every row of a colour memory, whole or in pieces;
 // COLOURS has the extension of a dump, a savestate or a palette file.
-int searchrows(const std::string& romname, const std::string& coloursname)
+int searchrows(const std::string& romname, const std::string& coloursname, const SearchInput& input)
 {
-    std::printf(kReadingColours, coloursname.c_str());
     SceneReport report;
     report.romname = romname;
-    report.rows = readrows(coloursname);
+    const ColourRows rows = readrows(coloursname, input);
+    report.rows = rows.rows;
+    report.coloursname = coloursname;
+    report.game = rows.game;
 
     const MappedRom rom = openmappedrom(romname);
     report.map = rom.map;
@@ -495,12 +482,12 @@ int searchrows(const std::string& romname, const std::string& coloursname)
 }
 
 // kestrel ROM SHOT [PART]: the places that hold the colours of a picture.
-int searchshot(const std::string& romname, const std::string& shotname, const std::string* part)
+int searchshot(const std::string& romname, const std::string& shotname, const std::string& bytes,
+               const std::string* part)
 {
-    std::printf(kReadingPicture, shotname.c_str());
     ShotReport report;
     report.romname = romname;
-    const ShotColours colours = readshot(shotname, part);
+    const ShotColours colours = readshot(shotname, bytes, part);
     report.colours = colours.words;
     // Of an approximate picture, each colour stands for the words within a
     // level of it too.
@@ -540,14 +527,20 @@ int main(int argc, char** argv)
     if (line.start != CommandLine::Start::run) {
         return endatstart(line, kFrame);
     }
-    // COLOURS is told by its extension: any other second argument is ignored,
-    // as a name that a wildcard added after the ROM's is.
-    if (line.arguments.size() > 2 && iscolours(line.arguments[2])) {
-        return searchrows(line.arguments[1], line.arguments[2]);
-    }
-    if (line.arguments.size() > 2 && isshot(line.arguments[2])) {
-        return searchshot(line.arguments[1], line.arguments[2],
-                          line.arguments.size() > 3 ? &line.arguments[3] : nullptr);
+    // What stands after the ROM is searched by; a ROM's name there is left
+    // alone, as a wildcard that matches several ROMs puts it there.
+    if (line.arguments.size() > 2 && !isromname(line.arguments[2])) {
+        const std::string& name = line.arguments[2];
+        std::printf(kReadingInput, name.c_str());
+        const Outcome<SearchInput, InputProblem> input = readsearchinput(name);
+        if (!input.ok()) {
+            stopwitherror(inputmessage(name, input));
+        }
+        if (input.value.kind == InputKind::picture) {
+            return searchshot(line.arguments[1], name, input.value.bytes,
+                              line.arguments.size() > 3 ? &line.arguments[3] : nullptr);
+        }
+        return searchrows(line.arguments[1], name, input.value);
     }
     return searchbitmap(line.arguments[1].c_str());
 }

@@ -60,6 +60,27 @@ Colours palettecolours(const std::vector<PaletteWords>& rows)
     return colours;
 }
 
+// The colours first to last of the row, each once however often it repeats:
+// a run of one word is as likely as that word, the ROM's own runs of it
+// being no fewer than its words in runs (in zero fill, twelve 0000 in a row
+// are as common as one).
+std::vector<std::uint16_t> distinctcolours(const PaletteWords& row, int first, int last)
+{
+    std::vector<std::uint16_t> words;
+    for (int i = first; i <= last; ++i) {
+        words.push_back(row[static_cast<std::size_t>(i)].colour().value);
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+// A run of the row's colours is evidence only of 3 distinct colours or more.
+bool longenough(const PaletteWords& row, int first, int last)
+{
+    return distinctcolours(row, first, last).size() >= kShortestPiece;
+}
+
 // The rows' colours without an anchor are few and common enough that any
 // run of them would stand in the ROM by chance, so that every piece that is
 // evidence holds an anchor, from which the search finds it: in each row, the
@@ -84,9 +105,8 @@ bool chooseanchors(std::FILE* rom, std::int32_t size, const std::vector<PaletteW
         }
         positions += length - 1;
     });
-    const auto share = [&](std::size_t row, int colour) {
-        const std::size_t w = colours.look.of(rows[row][static_cast<std::size_t>(colour)].colour().value);
-        return size < kFewestSampled ? 0.0 : double(seen[w]) / double(positions);
+    const auto share = [&](std::uint16_t word) {
+        return size < kFewestSampled ? 0.0 : double(seen[colours.look.of(word)]) / double(positions);
     };
     std::vector<std::array<bool, kColours>> anchored(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -97,17 +117,25 @@ bool chooseanchors(std::FILE* rom, std::int32_t size, const std::vector<PaletteW
             split = false;
             for (int first = 1; first < int{kColours} && !split; ++first) {
                 int last = first;
-                double figure = size * share(r, first);
-                int rarest = first;
                 while (!anchored[r][static_cast<std::size_t>(first)] && last + 1 < int{kColours} &&
                        !anchored[r][static_cast<std::size_t>(last + 1)]) {
                     ++last;
-                    figure *= share(r, last);
-                    rarest = share(r, last) < share(r, rarest) ? last : rarest;
                 }
-                if (!anchored[r][static_cast<std::size_t>(first)] && last - first + 1 >= kShortestPiece &&
-                    figure < kAnchorMargin * kLargestChance) {
-                    anchored[r][static_cast<std::size_t>(rarest)] = split = true;
+                if (!anchored[r][static_cast<std::size_t>(first)] && longenough(rows[r], first, last)) {
+                    double figure = size;
+                    int rarest = first;
+                    for (const std::uint16_t word : distinctcolours(rows[r], first, last)) {
+                        figure *= share(word);
+                    }
+                    for (int i = first; i <= last; ++i) {
+                        rarest = share(rows[r][static_cast<std::size_t>(i)].colour().value) <
+                                         share(rows[r][static_cast<std::size_t>(rarest)].colour().value)
+                                     ? i
+                                     : rarest;
+                    }
+                    if (figure < kAnchorMargin * kLargestChance) {
+                        anchored[r][static_cast<std::size_t>(rarest)] = split = true;
+                    }
                 }
                 first = last;
             }
@@ -157,8 +185,8 @@ double chance(const Colours& colours, const std::vector<std::uint32_t>& counts, 
               int last, std::int32_t size)
 {
     double figure = size;
-    for (int i = first; i <= last; ++i) {
-        figure *= double(counts[colours.look.of(row[static_cast<std::size_t>(i)].colour().value)]) / size;
+    for (const std::uint16_t word : distinctcolours(row, first, last)) {
+        figure *= double(counts[colours.look.of(word)]) / size;
     }
     return figure;
 }
@@ -204,7 +232,7 @@ PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<Pale
                 continue;
             }
             const Piece piece = runat(bytes, size, rows[place.row], place, offset);
-            if (piece.last - piece.first + 1 >= kShortestPiece &&
+            if (longenough(rows[place.row], piece.first, piece.last) &&
                 found.insert({place.row, piece.offset - 2 * piece.first, piece.first}).second) {
                 part.pieces.push_back(piece);
             }

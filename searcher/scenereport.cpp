@@ -3,6 +3,7 @@
 #include "kestreltexts.h"
 #include "texts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kestrel;
@@ -65,6 +66,14 @@ void printswatches(const PaletteWords& row, bool swatches)
 
 void printreport(const SceneReport& report)
 {
+    const bool nothing = std::all_of(report.findings.begin(), report.findings.end(), [](const RowFinding& finding) {
+        return finding.whole.empty() && finding.pieces.empty();
+    });
+    if (nothing) {
+        const std::string game = report.game.empty() ? "" : textf(kStateGame, report.game.c_str());
+        std::printf(kNotTheGame, report.coloursname.c_str(), report.romname.c_str(), report.romname.c_str(),
+                    report.coloursname.c_str(), game.c_str());
+    }
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
         const RowFinding& finding = report.findings[r];
         if (finding.unused) {
@@ -77,7 +86,7 @@ void printreport(const SceneReport& report)
                         piece.chance, command(report, piece).c_str());
         }
         if (finding.whole.empty() && finding.pieces.empty()) {
-            std::printf(kRowNowhere, r);
+            std::printf(nothing ? kRowNotFound : kRowNowhere, r);
         }
         if (!finding.pieces.empty()) {
             std::printf(kRowInPieces, r, int{kColours} - 1 - static_cast<int>(finding.missing.size()),

@@ -11,6 +11,8 @@
 
 struct SceneReport {
     std::string romname;
+    std::string coloursname;
+    std::string game; // the ROM's name that a savestate keeps, if any
     RomMap map;
     std::vector<PaletteWords> rows;
     std::vector<RowFinding> findings; // one a row
@@ -28,7 +30,8 @@ std::string magpiecommand(const std::string& romname, std::int64_t start);
 // "        colours:" and the 16 words, as 24-bit colour blocks or hexadecimal.
 void printswatches(const PaletteWords& row, bool swatches);
 
-// The report of every row: where it stands whole, or the pieces that hold
+// The report of every row, after a line that says the ROM is probably not
+// the game when no row is in it: where it stands whole, or the pieces that hold
 // the most of it with the colours found in no piece, each place with its
 // offset, SNES address, chance figure and the magpie command that takes out
 // its 16 words with its colours in their slots; then the row's colours.

@@ -375,7 +375,8 @@ const std::string kInSaved =
     readandtaken("in.gpl", "GIMP palette", 64, rowof(kColours, 0), "out.tpl", "TileLayerPro-Palettefile");
 
 const std::string kKnown = "It reads .tpl, .gpl, .pal, .act, .bin, .dmp, .mw3 and the savestates .mss, .000-.009, "
-                           ".frz, .oops and .state; .bmp is written only.";
+                           ".frz, .oops, .state (and RetroArch's other slots), .bst, .bsa, .zst, .zs1-.zs9 and "
+                           ".z10-.z99; .bmp is written only.";
 const auto kNothing = [](const ToolTest&) {};
 const std::string kNoColour = "\" is no colour: a colour line holds three numbers from 0 to 255.";
 

@@ -81,7 +81,8 @@ TEST_F(Kestrel, FindsAndLogsEveryMatch)
 {
     writebitmap();
     writerom("game.smc", 1000, {0, 0x8A, 0x1F3, 1000 - 32});
-    const RunResult result = kestrel({"game.smc", "ignored"});
+    // A second ROM, as a wildcard that matches two puts it there, is ignored.
+    const RunResult result = kestrel({"game.smc", "other.sfc"});
     EXPECT_EQ(result.output,
               kBanner + bitmapok(2, 3) + romopened("game.smc", 1000) + progress(21) + summary("game.smc", 4));
     EXPECT_EQ(result.status, 0);

@@ -1,5 +1,7 @@
 #include "rowreference.h"
 
+#include <set>
+
 namespace {
 
 std::uint16_t wordof(const std::uint8_t* rom, std::size_t at) { return (rom[at] | rom[at + 1] << 8) & 0x7FFF; }
@@ -29,12 +31,17 @@ std::vector<Piece> referencepieces(const std::uint8_t* rom, std::size_t size, co
                        wordof(rom, p + 2 * static_cast<std::size_t>(last + 1 - i)) == colour(last + 1)) {
                     ++last;
                 }
-                if (last - i + 1 < kShortestPiece) {
+                // Each colour once, however often it repeats.
+                std::set<std::uint16_t> distinct;
+                for (int k = i; k <= last; ++k) {
+                    distinct.insert(colour(k));
+                }
+                if (distinct.size() < kShortestPiece) {
                     continue;
                 }
                 double chance = double(size);
-                for (int k = i; k <= last; ++k) {
-                    chance *= double(counts[colour(k)]) / double(size);
+                for (const std::uint16_t word : distinct) {
+                    chance *= double(counts[word]) / double(size);
                 }
                 if (chance < kLargestChance) {
                     pieces.push_back({r, i, last, static_cast<std::int64_t>(p), chance});

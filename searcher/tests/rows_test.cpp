@@ -210,9 +210,14 @@ TEST_F(Rows, ThreeCommonColoursAreNoEvidence)
     write("cgram.bin", dump({row, row}));
     const RunResult result = kestrel({"game.smc", "cgram.bin"});
     EXPECT_EQ(result.status, 0) << result.output;
+    // Nothing of the rows is found, which says the ROM is another game's.
+    EXPECT_NE(result.output.find("\n\nNo row of cgram.bin is in game.smc, whole or in pieces: game.smc is probably "
+                                 "not the game that cgram.bin comes from.\n\nRow  0: "),
+              std::string::npos)
+        << result.output;
     EXPECT_EQ(
         rowreport(result.output, 0),
-        "Row  0: in no place: probably set by code, computed or compressed\n        colours: " + [&] {
+        "Row  0: in no place\n        colours: " + [&] {
             std::string words;
             const Bytes bytes = snesbytes(row);
             for (std::size_t i = 0; i < 16; ++i) {

@@ -316,8 +316,8 @@ TEST_F(Shot, PicturesThatCannotBeSearchedAreErrors)
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{"text.png"}, "ERROR. text.png is no PNG or BMP picture, or one that is cut short or damaged."},
-        {{"cut.png"}, "ERROR. cut.png is no PNG or BMP picture, or one that is cut short or damaged."},
+        {{"text.png"}, "ERROR. text.png is no PNG, BMP or GIF picture, or one that is cut short or damaged."},
+        {{"cut.png"}, "ERROR. cut.png is no PNG, BMP or GIF picture, or one that is cut short or damaged."},
         {{"deep.png"}, "ERROR. deep.png has 16 bits a channel: save it with 8 (as emulators save their screenshots)."},
         {{"huge.png"}, "ERROR. huge.png is larger than 4096 x 4096 pixels."},
         {{"folder.png"}, "ERROR. folder.png is a folder, not a picture."},

@@ -3,5 +3,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzstatefile(MemoryFile::mesen, data, size);
+    return fuzzstatefile("state.mss", data, size);
 }

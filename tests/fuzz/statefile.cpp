@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <string>
 
-int fuzzstatefile(MemoryFile kind, const std::uint8_t* data, std::size_t size)
+int fuzzstatefile(const char* name, const std::uint8_t* data, std::size_t size)
 {
     const Outcome<ColourMemory, MemoryProblem> read =
-        readcolourmemory(kind, std::string(reinterpret_cast<const char*>(data), size));
-    if (read.ok() && read.value.words.size() != 256) {
+        readcolourmemory(name, std::string(reinterpret_cast<const char*>(data), size));
+    const std::size_t words = read.value.words.size();
+    const bool dump = read.value.maker == MemoryMaker::dump;
+    if (read.ok() && (dump ? words == 0 || words > 256 || words % 16 != 0 : words != 256)) {
         std::abort();
     }
     for (const ColourWord word : read.value.words) {
@@ -15,7 +17,7 @@ int fuzzstatefile(MemoryFile kind, const std::uint8_t* data, std::size_t size)
             std::abort();
         }
     }
-    if (!read.ok() && memorymessage("state", read.problem, read.value.number).empty()) {
+    if (!read.ok() && memorymessage(name, read).empty()) {
         std::abort();
     }
     return 0;

@@ -1,6 +1,6 @@
-// The body of the fuzz targets of the colour-memory readers: a state that
-// validates holds 256 colour words, none with bit 15 set, and every refusal
-// has its message.
+// The body of the fuzz targets of the colour-memory readers, each with a
+// file name of its kind: a state that validates holds 256 colour words, a
+// dump whole rows, none with bit 15 set, and every refusal has its message.
 #pragma once
 
 #include "colourmemory.h"
@@ -8,4 +8,4 @@
 #include <cstddef>
 #include <cstdint>
 
-int fuzzstatefile(MemoryFile kind, const std::uint8_t* data, std::size_t size);
+int fuzzstatefile(const char* name, const std::uint8_t* data, std::size_t size);

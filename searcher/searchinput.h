@@ -1,0 +1,43 @@
+// What kestrel searches a ROM by, after the ROM's name: a picture, a colour
+// memory (a savestate or a CGRAM dump) or a palette file, told by the file's
+// first bytes and then by its name. A ROM image's name there, as a wildcard
+// that matches several ROMs gives, is no such thing and is left alone.
+#pragma once
+
+#include "outcome.h"
+
+#include <string>
+
+// Whether the name is a ROM image's: .smc, .sfc, .swc, .fig, .rom, .bs in any
+// letter case.
+bool isromname(const std::string& name);
+
+enum class InputKind {
+    picture,     // PNG, BMP or GIF
+    colours,     // a savestate or a dump
+    palettefile, // .gpl, .pal, .act, .tpl, .mw3
+};
+
+enum class InputProblem {
+    none,
+    missing,
+    folder,
+    unreadable,
+    toolarge,
+    jpeg,    // lossy: its colours are not the console's
+    webp,    // not read
+    text,    // a text file of no palette file's name
+    unknown, // of no kind, and no dump's size
+};
+
+struct SearchInput {
+    InputKind kind = InputKind::colours;
+    std::string bytes;
+};
+
+// The file `name`, read whole, and what it is.
+Outcome<SearchInput, InputProblem> readsearchinput(const std::string& name);
+
+// The message of a file `name` that readsearchinput refused; `size` is the
+// number of bytes it holds.
+std::string inputmessage(const std::string& name, const Outcome<SearchInput, InputProblem>& input);
