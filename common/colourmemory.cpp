@@ -655,8 +655,11 @@ Unwrapped unrastated(const std::string& bytes)
         const std::string tag = bytes.substr(at, 4);
         const std::size_t length = getlittle(bytes, at + 4, 4);
         const std::size_t data = at + kRastateBlockHeader;
-        if (tag == "END " || bytes.size() - data < length) {
+        if (tag == "END ") {
             break;
+        }
+        if (bytes.size() - data < length) {
+            return {MemoryProblem::rastatecut, {}};
         }
         if (tag == "MEM ") {
             return {MemoryProblem::none, bytes.substr(data, length)};
@@ -878,6 +881,8 @@ std::string memorymessage(const std::string& name, const Outcome<ColourMemory, M
         return textf(kRzip, file);
     case MemoryProblem::rastate:
         return textf(kRastate, file);
+    case MemoryProblem::rastatecut:
+        return textf(kRastateCut, file);
     case MemoryProblem::bstrle:
         return textf(kBstRle, file);
     case MemoryProblem::bstversion:

@@ -106,6 +106,7 @@ enum class MemoryProblem {
     s9xbit15,     // a CGRAM word with bit 15 set
     rzip,         // RZIP chunks that do not decompress to the size stated
     rastate,      // RASTATE blocks without "MEM "
+    rastatecut,   // a RASTATE block that runs past the end
     bstrle,       // bsnes' .bst whose coded state does not decode
     bstversion,   // "BST1" of a variant whose layout is not read (`detail`)
     bstprofile,   // bsnes-mercury's or higan's of an unknown profile (`detail`)

@@ -118,6 +118,7 @@ inline constexpr char kS9xPpu[] =
 inline constexpr char kS9xBit15[] = "%s is a damaged snes9x savestate: a colour of its CGRAM has bit 15 set.";
 inline constexpr char kRzip[] =
     "%s is a damaged RetroArch savestate: its compressed chunks (RZIP) don't decompress to the size it states.";
+inline constexpr char kRastateCut[] = "%s is a damaged RetroArch savestate: a block of it runs past its end.";
 inline constexpr char kRastate[] = "%s is a RetroArch savestate without the core's state: it has no MEM block.";
 inline constexpr char kBstRle[] =
     "%s is a damaged bsnes state file: its run-length coded state doesn't decode to the length it states.";

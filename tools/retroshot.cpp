@@ -1,9 +1,11 @@
 // A small libretro host: loads an emulator core, runs a ROM for a number of
 // frames with no input, and writes the last frame as a PNG, as a screenshot
 // of the console's screen.
-//   retroshot CORE ROMFILE FRAMES PNGFILE [CGRAMFILE]
+//   retroshot CORE ROMFILE FRAMES PNGFILE [CGRAMFILE] [--state STATEFILE]
 // With CGRAMFILE it also writes the 512 bytes of work RAM from $7E:1000 on,
-// where the scene sample (sample/scene.s) copies the console's colour memory.
+// where the scene sample (sample/scene.s) copies the console's colour memory;
+// with STATEFILE what the core's retro_serialize gives, as the core's
+// savestate (RetroArch keeps it so, inside its own blocks).
 // It answers the environment calls that a core needs to run a plain ROM (the
 // pixel format, the system and save folders, frame dupes, a log for the
 // core's warnings) and refuses the rest.
@@ -44,6 +46,8 @@ struct Core {
     bool (*load_game)(const retro_game_info*) = nullptr;
     void* (*get_memory_data)(unsigned) = nullptr;
     std::size_t (*get_memory_size)(unsigned) = nullptr;
+    std::size_t (*serialize_size)() = nullptr;
+    bool (*serialize)(void*, std::size_t) = nullptr;
     void (*unload_game)() = nullptr;
     void (*run)() = nullptr;
 };
@@ -78,6 +82,8 @@ Core loadcore(const char* path)
     bind(core.library, "retro_load_game", core.load_game);
     bind(core.library, "retro_get_memory_data", core.get_memory_data);
     bind(core.library, "retro_get_memory_size", core.get_memory_size);
+    bind(core.library, "retro_serialize_size", core.serialize_size);
+    bind(core.library, "retro_serialize", core.serialize);
     bind(core.library, "retro_unload_game", core.unload_game);
     bind(core.library, "retro_run", core.run);
     if (core.api_version() != RETRO_API_VERSION) {
@@ -213,12 +219,30 @@ void writecgramcopy(const Core& core, const char* path)
     }
 }
 
+void writestate(const Core& core, const char* path)
+{
+    std::vector<char> state(core.serialize_size());
+    if (state.empty() || !core.serialize(state.data(), state.size())) {
+        throw std::runtime_error("the core saves no state");
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(state.data(), static_cast<std::streamsize>(state.size()));
+    if (!out.flush()) {
+        throw std::runtime_error(std::string("cannot write ") + path);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const char* statefile = nullptr;
+    if (argc >= 7 && std::strcmp(argv[argc - 2], "--state") == 0) {
+        statefile = argv[argc - 1];
+        argc -= 2;
+    }
     if (argc != 5 && argc != 6) {
-        std::fputs("usage: retroshot CORE ROMFILE FRAMES PNGFILE [CGRAMFILE]\n", stderr);
+        std::fputs("usage: retroshot CORE ROMFILE FRAMES PNGFILE [CGRAMFILE] [--state STATEFILE]\n", stderr);
         return 2;
     }
     try {
@@ -263,6 +287,9 @@ int main(int argc, char** argv)
         writepng(argv[4]);
         if (argc == 6) {
             writecgramcopy(core, argv[5]);
+        }
+        if (statefile != nullptr) {
+            writestate(core, statefile);
         }
         core.unload_game();
         core.deinit();

@@ -78,7 +78,7 @@ template <typename Colour> Bytes ppm(int width, int height, Colour colour)
     return bytes;
 }
 
-class ImagePrograms : public ToolTest, public ::testing::WithParamInterface<ExportCase> {
+class ImageShell : public ToolTest {
 protected:
     // A shell command in the scratch directory; true when it succeeded.
     bool shell(const std::string& command) const
@@ -86,6 +86,8 @@ protected:
         return std::system(("cd '" + directory() + "' && " + command).c_str()) == 0;
     }
 };
+
+class ImagePrograms : public ImageShell, public ::testing::WithParamInterface<ExportCase> {};
 
 TEST_P(ImagePrograms, SavePaletteBmpsThatKestrelReads)
 {
@@ -128,5 +130,52 @@ TEST_P(ImagePrograms, SavePaletteBmpsThatKestrelReads)
 
 INSTANTIATE_TEST_SUITE_P(Exports, ImagePrograms, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A screenshot as ImageMagick converts it: a GIF (lossless, its first frame
+// read) is searched, the row found where it stands; a JPEG or WebP is refused,
+// nothing written.
+TEST_F(ImageShell, ScreenshotsAsGifAreSearchedAsJpegOrWebpRefused)
+{
+    ASSERT_EQ(access(kConvert.path, X_OK), 0) << "install Debian's " << kConvert.package << " (scripts/test does)";
+    const Palette palette = shownpalette();
+    constexpr int kCell = 10;
+    write("row.ppm", ppm(15 * kCell, kCell, [&](int x, int) { return palette[static_cast<std::size_t>(1 + x / kCell)]; }));
+    Bytes rom(8192);
+    for (std::size_t k = 0; k < rom.size(); ++k) {
+        rom[k] = static_cast<std::uint8_t>(k * 151 + 7);
+    }
+    const Bytes words = snesbytes(palette);
+    std::copy(words.begin(), words.end(), rom.begin() + 0x777);
+    write("game.smc", rom);
+    ASSERT_TRUE(shell("/usr/bin/convert row.ppm shot.gif && /usr/bin/convert row.ppm -quality 90 shot.jpg"));
+    const RunResult gif = run(KESTREL_PATH, {"game.smc", "shot.gif"});
+    EXPECT_EQ(gif.status, 0) << gif.output;
+    EXPECT_NE(gif.output.find("shot.gif: 150 x 10 pixels, 15 colours, widened by bit replication"), std::string::npos)
+        << gif.output;
+    EXPECT_NE(gif.output.find("\n 1. x777 (mapping unknown), 15 of the 15 colours, chance "), std::string::npos)
+        << gif.output;
+    removetree(path("palettes.tsv"));
+    removetree(path("palettes.png"));
+    // A JPEG renamed as a PNG is told by its first bytes.
+    ASSERT_TRUE(shell("cp shot.jpg jpeg.png"));
+    for (const char* jpeg : {"shot.jpg", "jpeg.png"}) {
+        const RunResult result = run(KESTREL_PATH, {"game.smc", jpeg});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find(std::string("\nERROR. ") + jpeg + " is a JPEG picture: its colours are changed by "
+                                     "the compression. Save a PNG screenshot; every emulator can.\n"),
+                  std::string::npos)
+            << result.output;
+    }
+    if (shell("/usr/bin/convert row.ppm shot.webp 2>/dev/null")) {
+        const RunResult result = run(KESTREL_PATH, {"game.smc", "shot.webp"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find("\nERROR. shot.webp is a WebP picture, which kestrel doesn't read"),
+                  std::string::npos)
+            << result.output;
+    } else {
+        std::printf("skipped WebP: this ImageMagick writes none\n");
+    }
+    EXPECT_FALSE(exists("palettes.tsv") || exists("palettes.png"));
+}
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -335,6 +337,131 @@ TEST_F(Rows, PaletteFilesAreSearchedAsRows)
     }
 }
 
+// The report without its first lines (what was read), from the ROM's line on.
+std::string fromtherom(const std::string& output)
+{
+    const std::size_t rom = output.find("game.smc: ");
+    return rom == std::string::npos ? output : output.substr(rom);
+}
+
+// The savestates that emulators wrote: each found as its colour memory is,
+// under each of RetroArch's names for its slots, raw, in RASTATE blocks and
+// compressed in RZIP chunks alike; one cut short is refused.
+TEST_F(Rows, GenuineStatesAreSearchedAsTheirColourMemory)
+{
+    const std::filesystem::path folder = otherprogramsfiles("states");
+    if (!std::filesystem::is_directory(folder)) {
+        GTEST_SKIP() << "no savestates of other programs at " << folder.u8string();
+    }
+    const auto fixture = [&folder](const std::string& name) { return readfile((folder / name).u8string()); };
+    const Bytes rastate = fixture("retroarch-bsnes-mercury-scene.state");
+    // RASTATE: the marker, then the block "MEM " and its length.
+    const std::size_t length = rastate[12] | rastate[13] << 8 | rastate[14] << 16 | std::size_t{rastate[15]} << 24;
+    const Bytes raw(rastate.begin() + 16, rastate.begin() + 16 + static_cast<std::ptrdiff_t>(length));
+    const Bytes rzip = fixture("retroarch-bsnes-mercury-scene-rzip.state");
+    const struct {
+        std::string name;
+        Bytes state;
+        std::string expected;
+        std::string kind;
+    } states[] = {
+        {"scene.state", rastate, "retroarch-bsnes-mercury-scene", "RetroArch savestate of the bsnes-mercury core"},
+        {"scene.state1", rastate, "retroarch-bsnes-mercury-scene", "RetroArch savestate of the bsnes-mercury core"},
+        {"scene.state.auto", rzip, "retroarch-bsnes-mercury-scene", "RetroArch savestate of the bsnes-mercury core"},
+        {"scene.state12", raw, "retroarch-bsnes-mercury-scene", "RetroArch savestate of the bsnes-mercury core"},
+        {"scene.bsa", raw, "retroarch-bsnes-mercury-scene", "bsnes-mercury savestate"},
+        {"kirby.mss", fixture("mesen2-kirby-superstar-2.mss"), "mesen2-kirby-superstar-2", "Mesen2 savestate"},
+        {"smw.000", fixture("snes9x-aat-smwtitledemo.000"), "snes9x-aat-smwtitledemo", "snes9x savestate"},
+        {"Start.state", fixture("gymretro-smw-start.state"), "gymretro-smw-start", "RetroArch savestate of the "
+                                                                                   "snes9x core"},
+    };
+    for (const auto& s : states) {
+        const Bytes cgram = fixture("expected/" + s.expected + ".cgram-le.bin");
+        // Each row that is used whole in the ROM, at odd and even offsets.
+        Bytes rom = randomrom(0x20000, 5);
+        for (std::size_t r = 0; r < 16; ++r) {
+            std::copy(cgram.begin() + static_cast<std::ptrdiff_t>(32 * r),
+                      cgram.begin() + static_cast<std::ptrdiff_t>(32 * r + 32),
+                      rom.begin() + static_cast<std::ptrdiff_t>(0x1000 * r + 0x101 * (r % 2)));
+        }
+        write("game.smc", rom);
+        write("cgram.bin", cgram);
+        write(s.name, s.state);
+        const RunResult fromdump = kestrel({"game.smc", "cgram.bin"});
+        const std::string table = text("palettes.tsv");
+        const RunResult fromstate = kestrel({"game.smc", s.name});
+        EXPECT_EQ(fromstate.status, 0) << s.name;
+        EXPECT_NE(fromstate.output.find("\n" + s.name + ": " + s.kind), std::string::npos) << fromstate.output;
+        EXPECT_EQ(fromtherom(fromstate.output), fromtherom(fromdump.output)) << s.name;
+        EXPECT_EQ(text("palettes.tsv"), table) << s.name;
+        EXPECT_NE(table.find("\twhole\t"), std::string::npos) << s.name;
+    }
+    write("cut.state", Bytes(rzip.begin(), rzip.begin() + static_cast<std::ptrdiff_t>(rzip.size() / 2)));
+    removetree(path("palettes.tsv"));
+    const RunResult cut = kestrel({"game.smc", "cut.state"});
+    EXPECT_EQ(cut.output, kBanner + "reading cut.state...\nERROR. cut.state is a damaged RetroArch savestate: its "
+                                    "compressed chunks (RZIP) don't decompress to the size it states." +
+                              kTerminate + kPauseText);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_FALSE(exists("palettes.tsv"));
+}
+
+// The states of a game against a ROM that holds none of its palettes but long
+// runs of 0x00 and 0xFF: the runs of black and white in the states' rows are
+// no evidence, and no place is claimed; the report says the ROM is probably
+// another game, which the state names. So too a row of a 2-bit background
+// (colours 8-15 left zero): its colours 1-7 are found, the zeros are not.
+TEST_F(Rows, ZeroFillIsNoEvidence)
+{
+    Bytes rom = randomrom(0x40000, 6);
+    for (std::size_t k = 0; k < rom.size(); k += 0x4000) {
+        std::fill(rom.begin() + static_cast<std::ptrdiff_t>(k), rom.begin() + static_cast<std::ptrdiff_t>(k + 0x1800),
+                  k % 0x8000 == 0 ? 0x00 : 0xFF);
+    }
+    const std::filesystem::path folder = otherprogramsfiles("states");
+    if (std::filesystem::is_directory(folder)) {
+        write("game.smc", rom);
+        const struct {
+            const char* file;
+            const char* game;
+        } states[] = {{"mesen2-kirby-superstar-2.mss", "Kirby Super Star (USA).sfc"},
+                      {"snes9x-aat-smwtitledemo.000", "my_hack.smc"}};
+        for (const auto& s : states) {
+            write(s.file, readfile((folder / s.file).u8string()));
+            const RunResult result = kestrel({"game.smc", s.file});
+            EXPECT_EQ(result.status, 0) << s.file;
+            EXPECT_NE(result.output.find(std::string("\n\nNo row of ") + s.file + " is in game.smc, whole or in "
+                                         "pieces: game.smc is probably not the game that " + s.file +
+                                         " comes from (the state was saved from " + s.game + ").\n\nRow  0: "),
+                      std::string::npos)
+                << result.output;
+            const std::string table = text("palettes.tsv");
+            EXPECT_EQ(table.find("\twhole\t"), std::string::npos) << table;
+            EXPECT_EQ(table.find("\tpiece\t"), std::string::npos) << table;
+        }
+    } else {
+        std::printf("skipped the states of other programs: none at %s\n", folder.u8string().c_str());
+    }
+    // A 2-bit background's row: colours 1-3 of its own, 4-7 of another
+    // palette, 8-15 zero.
+    Palette row = kRows[5];
+    std::fill(row.begin() + 8, row.end(), Rgb{0, 0, 0});
+    plant(rom, 0xA001, row, 1, 7);
+    write("game.smc", rom);
+    write("cgram.bin", dump({row}));
+    const RunResult result = kestrel({"game.smc", "cgram.bin"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(rowreport(result.output, 0).rfind("Row  0: 7 of its 15 colours in 1 piece\n        colours 1-7 at "
+                                                "xA001 (mapping unknown), chance ",
+                                                0),
+              0u)
+        << result.output;
+    EXPECT_NE(rowreport(result.output, 0).find("\n        colours 8 (0000), 9 (0000), 10 (0000), 11 (0000), 12 (0000), "
+                                               "13 (0000), 14 (0000), 15 (0000) in no piece"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
 {
     write("game.smc", randomrom(0x1000, 2));
@@ -342,10 +469,31 @@ TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
     write("short.bin", Bytes(48, 0x00));
     write("bad.000", Bytes(100, 0x41));
     write("bad.gpl", Bytes{'J', 'A', 'S', 'C', '\n'});
+    write("shot.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00});
+    write("shot.webp", Bytes{'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '});
+    const std::string notes = "Row 3 is the hero's.\r\nRow 4: enemies\n";
+    write("notes.txt", Bytes(notes.begin(), notes.end()));
+    write("cgram.dat", Bytes(300, 0x01));
+    write("game.state3", Bytes(4096, 0x42));
+    makedirectory("states");
     const struct {
         const char* colours;
         std::string message;
     } cases[] = {
+        {"shot.jpg", "ERROR. shot.jpg is a JPEG picture: its colours are changed by the compression. Save a PNG "
+                     "screenshot; every emulator can."},
+        {"shot.webp", "ERROR. shot.webp is a WebP picture, which kestrel doesn't read: save a PNG screenshot; every "
+                      "emulator can."},
+        {"notes.txt", "ERROR. notes.txt is a text file, not a picture, savestate, CGRAM dump or palette file (.gpl, "
+                      ".pal, .act, .tpl, .mw3)."},
+        {"cgram.dat", "ERROR. cgram.dat is of no kind that kestrel searches by: no picture (PNG, BMP, GIF), savestate "
+                      "(of Mesen2, snes9x, RetroArch, the bsnes family, bsnes-plus or ZSNES), palette file (.gpl, "
+                      ".pal, .act, .tpl, .mw3) or CGRAM dump (whole rows of 16 colour words, 32 to 512 bytes; it has "
+                      "300)."},
+        {"game.state3", "ERROR. game.state3 is no savestate of a kind that is read: those of Mesen2, snes9x, "
+                        "RetroArch, bsnes, bsnes-hd, bsnes-mercury, higan v094, bsnes-plus and ZSNES are."},
+        {"missing.dat", "ERROR. missing.dat couldn't be found."},
+        {"states", "ERROR. states is a folder, not a dump, savestate or palette file."},
         {"missing.bin", "ERROR. missing.bin couldn't be found."},
         {"folder.bin", "ERROR. folder.bin is a folder, not a dump, savestate or palette file."},
         {"bad.gpl", "ERROR. bad.gpl is no GIMP palette: it doesn't start with the line \"GIMP Palette\"."},
@@ -358,6 +506,7 @@ TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
         const RunResult result = kestrel({"game.smc", c.colours});
         EXPECT_EQ(result.output, kBanner + "reading " + c.colours + "...\n" + c.message + kTerminate + kPauseText);
         EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palettes.tsv") || exists("palettes.png") || exists("pallog.log")) << c.colours;
     }
     write("cgram.bin", dump(kRows));
     const RunResult result = kestrel({"missing.smc", "cgram.bin"});

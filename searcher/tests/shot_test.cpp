@@ -308,6 +308,8 @@ TEST_F(Shot, PicturesThatCannotBeSearchedAreErrors)
     write("shot.png", good);
     write("text.png", Bytes{'n', 'o', ' ', 'p', 'n', 'g'});
     write("cut.png", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
+    const Bytes bitmap = bmp(rowcolours(1, 15, replicated));
+    write("cut.bmp", Bytes(bitmap.begin(), bitmap.end() - 40));
     write("deep.png", pngheader(16, 16, 16));
     write("huge.png", pngheader(5000, 16, 8));
     write("two.png", png({Rgb{0, 0, 0}, Rgb{255, 255, 255}}));
@@ -318,6 +320,7 @@ TEST_F(Shot, PicturesThatCannotBeSearchedAreErrors)
     } cases[] = {
         {{"text.png"}, "ERROR. text.png is no PNG, BMP or GIF picture, or one that is cut short or damaged."},
         {{"cut.png"}, "ERROR. cut.png is no PNG, BMP or GIF picture, or one that is cut short or damaged."},
+        {{"cut.bmp"}, "ERROR. cut.bmp is no PNG, BMP or GIF picture, or one that is cut short or damaged."},
         {{"deep.png"}, "ERROR. deep.png has 16 bits a channel: save it with 8 (as emulators save their screenshots)."},
         {{"huge.png"}, "ERROR. huge.png is larger than 4096 x 4096 pixels."},
         {{"folder.png"}, "ERROR. folder.png is a folder, not a picture."},
@@ -337,6 +340,21 @@ TEST_F(Shot, PicturesThatCannotBeSearchedAreErrors)
             << c.message;
         EXPECT_EQ(result.status, 1);
         EXPECT_FALSE(exists("palettes.tsv"));
+    }
+}
+
+// A ROM of no bytes has nothing to search, by a picture or a colour memory.
+TEST_F(Shot, ARomOfNoBytesIsAnError)
+{
+    write("game.smc", Bytes{});
+    write("shot.png", png(rowcolours(1, 15, replicated)));
+    write("cgram.bin", Bytes(512, 0x00));
+    for (const char* by : {"shot.png", "cgram.bin"}) {
+        const RunResult result = kestrel({"game.smc", by});
+        EXPECT_EQ(result.output.substr(result.output.find("\nERROR.") + 1),
+                  "ERROR. game.smc holds no bytes: there is nothing in it to search." + kTerminate + kPauseText);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palettes.tsv") || exists("palettes.png"));
     }
 }
 

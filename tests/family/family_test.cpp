@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -322,5 +326,35 @@ TEST_P(RefusedOffset, TouchesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, RefusedOffset, ::testing::ValuesIn(kRefusedOffsets));
+
+#if !defined(_WIN32)
+// A named pipe as the ROM, which nobody writes into: each tool refuses it at
+// once, as it refuses any file whose size the system does not tell.
+TEST_F(Family, ANamedPipeAsTheRomIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(path("game.smc").c_str(), 0600), 0);
+    write("palette.bmp", palettebitmap(randompalette(7)));
+    write("cgram.bin", Bytes(512, 0x21));
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 0, 0})));
+    const struct {
+        const char* program;
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {KESTREL_PATH, {"game.smc"}, "ERROR. The rom couldn't be read."},
+        {KESTREL_PATH, {"game.smc", "cgram.bin"}, "ERROR. The rom couldn't be read."},
+        {MAGPIE_PATH, {"game.smc", "x10"}, "ERROR. The rom couldn't be read."},
+        {WEAVER_PATH, {"game.smc", "x10"}, "ERROR. The palette couldn't be written into the rom."},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = run(c.program, c.arguments);
+        EXPECT_EQ(result.status, 1) << c.program;
+        const std::size_t error = result.output.find("ERROR. ");
+        ASSERT_NE(error, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.substr(error), c.error + kTerminate + kPauseText) << c.program;
+        EXPECT_EQ(files(), (std::set<std::string>{"cgram.bin", "game.smc", "palette.bmp", "palette.tpl"})) << c.program;
+    }
+}
+#endif
 
 } // namespace
