@@ -111,6 +111,14 @@ inline constexpr char kSearchingPicture[] = "searching %s for the picture's colo
 inline constexpr char kShotWindow[] = "%2zu. x%llX (%s), %zu of the %zu colours, chance %.2g: %s\n";
 inline constexpr char kShotHolds[] = "        holds:";
 inline constexpr char kShotLacks[] = "        lacks:";
+inline constexpr char kShotZeroHeld[] = ", and %s as colour 0";
+// The table that a window is a row of, from its first row on; or, where it
+// is none and its colours fill not slots 1-15, that their slots are a guess.
+inline constexpr char kShotInTable[] = "        in a table of %s from x%llX\n";
+inline constexpr char kTableOfRows[] = "16-colour rows";
+inline constexpr char kTableOfRecords[] = "15-colour records";
+inline constexpr char kShotNoTable[] =
+    "        no table around: the colours stand in slots %d-%d here, which may not be the game's\n";
 inline constexpr char kShotNowhere[] =
     "No window holds 3 or more of the picture's colours where chance would not put them:\nperhaps they are set by "
     "code, computed or compressed.\n";

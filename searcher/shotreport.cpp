@@ -16,14 +16,19 @@ namespace {
 constexpr std::size_t kListedLacking = kColours;
 // The colours that no window holds, listed up to this many.
 constexpr std::size_t kListedMissing = 8;
+constexpr int kSlots = int{kColours} - 1;
 
 std::string hexword(std::uint16_t word) { return textf("%04X", static_cast<unsigned>(word)); }
 
-void printwords(const char* label, const std::vector<std::uint16_t>& words)
+// The words after the label, and the colour 0 among them where there is one.
+void printwords(const char* label, const std::vector<std::uint16_t>& words, std::optional<std::uint16_t> zero)
 {
     std::fputs(label, stdout);
     for (const std::uint16_t word : words) {
         std::printf(" %s", hexword(word).c_str());
+    }
+    if (zero) {
+        std::printf(kShotZeroHeld, hexword(*zero).c_str());
     }
     std::fputs("\n", stdout);
 }
@@ -61,33 +66,58 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         return;
     }
     const std::size_t colours = report.colours.size();
+    std::vector<bool> heldanywhere(colours, false);
+    for (const Window& window : report.windows) {
+        for (const std::size_t c : window.held) {
+            heldanywhere[c] = true;
+        }
+    }
     for (std::size_t k = 0; k < report.windows.size(); ++k) {
         const Window& window = report.windows[k];
         std::printf(kShotWindow, k + 1, static_cast<unsigned long long>(window.offset),
                     placeaddress(report.map, window.offset).c_str(), window.held.size(), colours, window.chance,
                     magpiecommand(report.romname, window.offset).c_str());
+        const RomWords words = romwords(window.offset, read);
+        // Its colour 0, where that is one of the picture's that no window
+        // holds in its slots 1-15.
+        std::optional<std::uint16_t> zero;
         std::vector<std::uint16_t> held;
         std::vector<std::uint16_t> lacking;
         for (std::size_t c = 0; c < colours; ++c) {
             const bool holds = std::binary_search(window.held.begin(), window.held.end(), c);
-            (holds ? held : lacking).push_back(report.colours[c]);
+            if (!heldanywhere[c] && words[0] && words[0]->colour().value == report.colours[c]) {
+                zero = report.colours[c];
+            } else {
+                (holds ? held : lacking).push_back(report.colours[c]);
+            }
         }
-        printwords(kShotHolds, held);
+        printwords(kShotHolds, held, zero);
         if (colours <= kListedLacking && !lacking.empty()) {
-            printwords(kShotLacks, lacking);
+            printwords(kShotLacks, lacking, std::nullopt);
         }
-        printswatches(windowwords(romwords(window.offset, read)), report.swatches);
+        if (window.table) {
+            std::printf(kShotInTable, window.table->kind == TableKind::rows ? kTableOfRows : kTableOfRecords,
+                        static_cast<unsigned long long>(window.table->first));
+        } else if (window.firstslot > 1 || window.lastslot < kSlots) {
+            std::printf(kShotNoTable, window.firstslot, window.lastslot);
+        }
+        printswatches(windowwords(words), report.swatches);
     }
     const std::vector<Window> covering = coveringwindows(report.windows);
     std::vector<bool> held(colours, false);
     std::vector<std::string> places;
-    std::vector<std::optional<ColourWord>> slotzeros; // of each covering window
     for (const Window& window : covering) {
         places.push_back(offsettext(window));
-        slotzeros.push_back(romwords(window.offset, read)[0]);
         for (const std::size_t c : window.held) {
             held[c] = true;
         }
+    }
+    // The words in slot 0 of every window offered, and whose they are.
+    std::vector<std::optional<ColourWord>> slotzeros;
+    std::vector<std::string> zeroplaces;
+    for (const Window& window : report.windows) {
+        slotzeros.push_back(romwords(window.offset, read)[0]);
+        zeroplaces.push_back(offsettext(window));
     }
     // Of the colours in no slot 1-15, those in slot 0 of one of the windows:
     // colour 0, which a screen shows as its backdrop.
@@ -102,7 +132,7 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         });
         if (slotzero != slotzeros.end()) {
             zeros.push_back(textf(kShotColourZero, hexword(report.colours[c]).c_str(),
-                                  places[static_cast<std::size_t>(slotzero - slotzeros.begin())].c_str()));
+                                  zeroplaces[static_cast<std::size_t>(slotzero - slotzeros.begin())].c_str()));
         } else {
             missing.push_back(hexword(report.colours[c]));
         }

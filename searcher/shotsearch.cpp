@@ -12,6 +12,8 @@
 #include <deque>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -229,6 +231,151 @@ bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window&
     return true;
 }
 
+// The ROM's bytes from `start` on, `length` of them or fewer at its end;
+// false when they cannot be read.
+bool readbytes(std::FILE* rom, std::int64_t start, std::size_t length, std::string& bytes)
+{
+    bytes.assign(length, '\0');
+    if (!seekto(rom, start)) {
+        return false;
+    }
+    bytes.resize(std::fread(bytes.data(), 1, length, rom));
+    return std::ferror(rom) == 0;
+}
+
+// The rows of a table looked at on either side of a window, and how far a
+// window may move to line up with a table that shows in no stride.
+constexpr std::int64_t kTableReach = 16 * std::int64_t{kPaletteBytes};
+constexpr int kLargestShift = 2;
+// The stride of 16-colour rows, in bytes.
+constexpr std::int64_t kRowStride = kPaletteBytes;
+constexpr std::uint16_t kBlack = 0x0000;
+constexpr std::uint16_t kWhite = 0x7FFF;
+constexpr std::uint16_t kFlag = 0x8000;
+
+// A window lined up with the ROM's tables: moved into the row of a table
+// around its colours (tablearound), at the row's own offset; where no
+// stride shows one, of the places up to two words away that hold as many of
+// the picture's colours (counting that of slot 0 for these), the one whose
+// slot 0 holds a screen's backdrop (the most common colour of a picture of
+// more colours than a row has), or a black or white word that starts a table
+// (after a word with bit 15 set or the start of the ROM), which a screen shows
+// as colour 0; then one a multiple of 32 bytes from a window chosen before;
+// else where it is. A window moved keeps only what its new place holds, and
+// only while that is still evidence.
+bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, const Chances& chances, bool screen,
+                 const std::vector<Window>& chosen, Window& window)
+{
+    const WordLook& look = words.look;
+    const std::int64_t start = std::max<std::int64_t>(window.offset - kTableReach, 0);
+    std::string bytes;
+    if (!readbytes(rom, start, static_cast<std::size_t>(window.offset - start + kPaletteBytes + kTableReach), bytes)) {
+        return false;
+    }
+    const auto raw = [&](std::int64_t offset) -> std::optional<std::uint16_t> {
+        const std::int64_t at = offset - start;
+        if (offset < 0 || at < 0 || at + 1 >= static_cast<std::int64_t>(bytes.size()) || offset + 1 >= size) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at)]) |
+                                          static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at + 1)]) << 8);
+    };
+    const auto colourat = [&](std::int64_t offset) -> std::optional<std::size_t> {
+        const std::optional<std::uint16_t> word = raw(offset);
+        if (!word || !look.holds(*word & kColourBits)) {
+            return std::nullopt;
+        }
+        return words.colourof[look.of(*word & kColourBits)];
+    };
+    // The picture's colours in slots 1-15 of the window at `offset`: all, or
+    // those that are evidence (no fill).
+    const auto heldat = [&](std::int64_t offset, bool evidence) {
+        std::vector<std::size_t> held;
+        for (std::int64_t slot = 1; slot <= kSlots; ++slot) {
+            const std::optional<std::uint16_t> word = raw(offset + 2 * slot);
+            if (word && look.holds(*word & kColourBits) && !(evidence && look.isfill(look.of(*word & kColourBits)))) {
+                held.push_back(words.colourof[look.of(*word & kColourBits)]);
+            }
+        }
+        distinct(held);
+        return held;
+    };
+    std::vector<std::int64_t> hits;
+    for (const bool evidence : {true, false}) {
+        for (std::int64_t slot = 1; slot <= kSlots && hits.empty(); ++slot) {
+            const std::int64_t offset = window.offset + 2 * slot;
+            const std::optional<std::uint16_t> word = raw(offset);
+            if (word && look.holds(*word & kColourBits) && !(evidence && look.isfill(look.of(*word & kColourBits)))) {
+                hits.push_back(offset);
+            }
+        }
+    }
+    Window aligned = window;
+    // The colour in slot 0 of a window that moved to put it there.
+    std::optional<std::size_t> opener;
+    const Outcome<TableRow> table = tablearound(bytes, start, hits);
+    if (table.ok() && table.value.window >= 0) {
+        aligned.offset = table.value.window;
+        aligned.table = table.value;
+    } else {
+        const auto startsatable = [&](std::int64_t offset) {
+            const std::optional<std::uint16_t> word = raw(offset);
+            const std::optional<std::uint16_t> before = raw(offset - 2);
+            return word && (*word == kBlack || *word == kWhite) && (offset < 2 || (before && (*before & kFlag) != 0));
+        };
+        const auto phased = [&](std::int64_t offset) {
+            return std::any_of(chosen.begin(), chosen.end(), [offset](const Window& other) {
+                return std::abs(other.offset - offset) <= kTableReach && (other.offset - offset) % kRowStride == 0;
+            });
+        };
+        std::tuple<std::size_t, bool, bool, bool, int> best{};
+        for (int shift = -kLargestShift; shift <= kLargestShift; ++shift) {
+            const std::int64_t offset = window.offset + 2 * shift;
+            if (offset < 0) {
+                continue;
+            }
+            std::vector<std::size_t> held = heldat(offset, false);
+            const std::optional<std::size_t> zero = colourat(offset);
+            const bool opens = (screen && zero == std::size_t{0}) || startsatable(offset);
+            if (opens && zero) {
+                held.push_back(*zero);
+                distinct(held);
+            }
+            const std::tuple<std::size_t, bool, bool, bool, int> score{held.size(), opens, phased(offset), shift == 0,
+                                                                       -std::abs(shift)};
+            if (score > best) {
+                best = score;
+                aligned.offset = offset;
+                opener = opens ? zero : std::nullopt;
+            }
+        }
+    }
+    if (aligned.offset == window.offset) {
+        window.table = aligned.table;
+        return true;
+    }
+    std::vector<std::size_t> evidence = heldat(aligned.offset, true);
+    const std::optional<std::uint16_t> zero = raw(aligned.offset);
+    if (opener && !look.isfill(look.of(*zero & kColourBits))) {
+        evidence.push_back(*opener);
+        distinct(evidence);
+    }
+    aligned.held = heldat(aligned.offset, false);
+    aligned.chance = chances.of(evidence);
+    aligned.firstslot = kSlots + 1;
+    aligned.lastslot = 0;
+    for (std::int64_t slot = 1; slot <= kSlots; ++slot) {
+        if (colourat(aligned.offset + 2 * slot)) {
+            aligned.firstslot = std::min(aligned.firstslot, static_cast<int>(slot));
+            aligned.lastslot = static_cast<int>(slot);
+        }
+    }
+    if (evidence.size() >= kFewestColours && aligned.chance < kLargestChance) {
+        window = aligned;
+    }
+    return true;
+}
+
 } // namespace
 
 Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
@@ -313,8 +460,20 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     std::stable_sort(candidates.begin(), candidates.end(), [](const Window& a, const Window& b) {
         return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
     });
+    // A window is kept from its first hit and from its last: once is enough.
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Window& a, const Window& b) { return a.offset == b.offset; }),
+                     candidates.end());
+    // Each window with the fill it holds and lined up with the tables, then
+    // kept unless it overlaps a surer one: a window across two rows of a
+    // table becomes the row of most of its colours, and the other's own
+    // window is kept too.
     std::vector<Window> chosen;
+    const bool screen = colours.size() > kColours;
     for (Window& window : candidates) {
+        if (!withfill(rom, size, words, window) || !alignwindow(rom, size, words, chances, screen, chosen, window)) {
+            return {ScanProblem::unreadable, {}};
+        }
         const auto overlaps = [&window](const Window& better) {
             return (better.offset - window.offset) % 2 == 0 && std::abs(better.offset - window.offset) < kSpan;
         };
@@ -322,11 +481,9 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
             chosen.push_back(std::move(window));
         }
     }
-    for (Window& window : chosen) {
-        if (!withfill(rom, size, words, window)) {
-            return {ScanProblem::unreadable, {}};
-        }
-    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const Window& a, const Window& b) {
+        return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
+    });
     return {ScanProblem::none, chosen};
 }
 

@@ -7,10 +7,12 @@
 #include "outcome.h"
 #include "scan.h"
 #include "rowsearch.h"
+#include "tables.h"
 #include "wordlook.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 // A window whose picture colours would stand in a window by chance at fewer
@@ -25,13 +27,17 @@ struct Window {
     // to choose them among the picture's colours x for each the chance that
     // 15 words hold it, from its count in the ROM.
     double chance = 0;
+    // The row of the ROM's table that it is, where the ROM holds a table
+    // around its colours.
+    std::optional<TableRow> table;
 };
 
 // The windows of the ROM, a regular file of `size` bytes open at its start,
 // that hold 3 or more of `colours` (each the words that stand for one colour
 // of the picture: one, or those within a level of it; bit 15 clear) with a
 // chance figure below kLargestChance, the surest first; a window whose slots
-// 1-15 overlap those of a surer one at the same parity is left out. Only
+// 1-15 overlap those of a surer one at the same parity is left out. Each
+// window lines up with the ROM's tables (alignwindow, shotsearch.cpp). Only
 // windows whose slot 1 holds one of the colours are looked at: any other
 // holds no more than the one that starts at its first colour. The colours
 // that the ROM's slices hold most often (the fill, up to 4 that stand at a

@@ -20,6 +20,7 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,152 @@ TEST_F(Shot, SubsetsOfARowAreFoundFirst)
             const std::string all = ", " + std::to_string(count) + " of the " + std::to_string(count) + " colours";
             EXPECT_NE(result.output.find(all), std::string::npos) << which << "\n" << result.output;
         }
+    }
+}
+
+// Rows of colours for a table: random colour words, bit 15 clear, none
+// black, from a seed.
+std::vector<Palette> tablerows(std::size_t count, std::uint32_t seed)
+{
+    std::vector<Palette> rows;
+    for (std::size_t r = 0; r < count; ++r) {
+        Palette row = randompalette(seed + static_cast<std::uint32_t>(r));
+        for (Rgb& colour : row) {
+            colour.red = static_cast<std::uint8_t>(colour.red | 8);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The offset of the first window offered, and the report's line after its
+// entry that names a table or a guess.
+struct FirstOffer {
+    long long offset = -1;
+    std::string tableline;
+};
+
+FirstOffer firstoffer(const std::string& output)
+{
+    FirstOffer offer;
+    const std::size_t first = output.find("\n 1. x");
+    if (first == std::string::npos) {
+        return offer;
+    }
+    offer.offset = std::stoll(output.substr(first + 6), nullptr, 16);
+    for (const char* start : {"\n        in a table of ", "\n        no table around: "}) {
+        const std::size_t line = output.find(start, first);
+        const std::size_t next = output.find("\n 2. x", first);
+        if (line != std::string::npos && (next == std::string::npos || line < next)) {
+            offer.tableline = output.substr(line + 9, output.find('\n', line + 1) - line - 9);
+        }
+    }
+    return offer;
+}
+
+// A crop of a few colours of a row in the middle of a game's palette table
+// is offered at that row's own offset: in a table of 16-colour rows (colour
+// 0 of each 0000), the row's colour 0; in one of 15-colour records 30 bytes
+// apart (colour 0 not stored, colour 1 of most a black outline), two bytes
+// before the record. At odd and even offsets; black not among the colours.
+TEST_F(Shot, ACropIsOfferedAtItsRowInTheTable)
+{
+    constexpr std::size_t kMiddle = 4;
+    for (const bool records : {false, true}) {
+        for (const std::size_t at : {0x4000, 0x4321}) {
+            const std::size_t stride = records ? 30 : 32;
+            std::vector<Palette> rows = tablerows(9, 40);
+            Bytes rom = romwithrow();
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                if (records) {
+                    rows[r][1] = r == 6 ? rows[r][1] : Rgb{0, 0, 0};
+                } else {
+                    rows[r][0] = Rgb{0, 0, 0};
+                }
+                const Bytes words = snesbytes(rows[r]);
+                const std::size_t skipped = records ? 2 : 0;
+                std::copy(words.begin() + static_cast<std::ptrdiff_t>(skipped), words.end(),
+                          rom.begin() + static_cast<std::ptrdiff_t>(at + stride * r));
+            }
+            write("game.smc", rom);
+            const std::size_t row = at + stride * kMiddle;
+            const long long own = static_cast<long long>(records ? row - 2 : row);
+            const struct {
+                int first;
+                int last;
+            } crops[] = {{13, 15}, {5, 9}, {2, 8}};
+            for (const auto& crop : crops) {
+                std::vector<Rgb> colours;
+                for (int i = crop.first; i <= crop.last; ++i) {
+                    colours.push_back(widened(rows[kMiddle][static_cast<std::size_t>(i)], replicated));
+                }
+                write("shot.png", png(colours));
+                const RunResult result = kestrel({"game.smc", "shot.png"});
+                const std::string which = std::string(records ? "records" : "rows") + " at " + std::to_string(at) +
+                                          ", colours " + std::to_string(crop.first) + "-" + std::to_string(crop.last);
+                EXPECT_EQ(result.status, 0) << which;
+                const FirstOffer offer = firstoffer(result.output);
+                EXPECT_EQ(offer.offset, own) << which << "\n" << result.output;
+                char table[80];
+                std::snprintf(table, sizeof table, "in a table of %s from x%zX",
+                              records ? "15-colour records" : "16-colour rows", at);
+                EXPECT_EQ(offer.tableline, table) << which;
+                // The place offered holds the colours in the row's own slots.
+                const Bytes bytes = read("game.smc");
+                for (int i = crop.first; i <= crop.last; ++i) {
+                    const std::size_t word = static_cast<std::size_t>(own) + 2 * static_cast<std::size_t>(i);
+                    EXPECT_EQ((bytes[word] | bytes[word + 1] << 8) & 0x7FFF,
+                              snesword(rows[kMiddle][static_cast<std::size_t>(i)]))
+                        << which << ", colour " << i;
+                }
+            }
+        }
+    }
+    // A row with nothing regular around it: the window from its first colour
+    // found on, and the line that says so.
+    write("game.smc", romwithrow());
+    write("shot.png", png(rowcolours(4, 8, replicated)));
+    const FirstOffer offer = firstoffer(kestrel({"game.smc", "shot.png"}).output);
+    EXPECT_EQ(offer.offset, 0x2FFF + 6);
+    EXPECT_EQ(offer.tableline, "no table around: the colours stand in slots 1-5 here, which may not be the game's");
+}
+
+// A screen of four 16-colour rows stored back to back, its backdrop colour 0
+// of the first (the picture's most common colour): each row offered at its
+// own offset, whether the rows' colour 0 are black or not, and no colour
+// stored in them said to be in no table.
+TEST_F(Shot, AScreenOfRowsBackToBackIsOfferedRowByRow)
+{
+    for (const bool black : {false, true}) {
+        std::vector<Palette> rows = tablerows(4, 60);
+        Bytes rom = romwithrow();
+        constexpr std::size_t kAt = 0x5001;
+        std::vector<Rgb> colours;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (black) {
+                rows[r][0] = Rgb{0, 0, 0};
+            }
+            const Bytes words = snesbytes(rows[r]);
+            std::copy(words.begin(), words.end(), rom.begin() + static_cast<std::ptrdiff_t>(kAt + 32 * r));
+            for (std::size_t i = 1; i < 16; ++i) {
+                colours.push_back(widened(rows[r][i], replicated));
+            }
+        }
+        write("game.smc", rom);
+        // The backdrop: colour 0 of row 0, over most of the screen.
+        std::vector<Rgb> screen(20, widened(rows[0][0], replicated));
+        screen.insert(screen.end(), colours.begin(), colours.end());
+        write("shot.png", png(screen));
+        const RunResult result = kestrel({"game.smc", "shot.png"});
+        EXPECT_EQ(result.status, 0);
+        std::set<long long> offered;
+        for (const char* rank : {"\n 1. x", "\n 2. x", "\n 3. x", "\n 4. x"}) {
+            const std::size_t at = result.output.find(rank);
+            ASSERT_NE(at, std::string::npos) << result.output;
+            offered.insert(std::stoll(result.output.substr(at + 6), nullptr, 16));
+        }
+        EXPECT_EQ(offered, (std::set<long long>{kAt, kAt + 32, kAt + 64, kAt + 96})) << result.output;
+        EXPECT_EQ(result.output.find("in no table"), std::string::npos) << result.output;
     }
 }
 
