@@ -5,6 +5,7 @@
 
 #include "version.h"
 
+#include <cstddef>
 #include <string>
 
 inline constexpr char kMaker[] = "Quillmere";
@@ -172,6 +173,9 @@ inline constexpr char kTplNote[] =
     "ck in das Rom. Das Programm ist freie Software und darf frei weitergegeben werden, solange es "
     "unver\xE4"
     "ndert bleibt. Aktualisierungen und die neueste Version gibt es unter %s.";
+
+// The ending of a count's noun: "s" but for one.
+constexpr const char* plural(std::size_t count) { return count == 1 ? "" : "s"; }
 
 // A printf format filled in, as a string.
 #if defined(__MINGW32__)

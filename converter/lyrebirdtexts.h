@@ -32,7 +32,7 @@ inline constexpr const char* kHelp[] = {
 // kinds below) and its number of colours, the row taken, the file written
 // with its format's name.
 inline constexpr char kReading[] = "Reading %s...\n";
-inline constexpr char kFileRead[] = "%s: %s, %zu colours\n";
+inline constexpr char kFileRead[] = "%s: %s, %zu colour%s\n";
 inline constexpr char kRowTaken[] = "Row %i: colours %zu to %zu\n";
 inline constexpr char kSaving[] = "\nSaving color-data to %s (%s)\n";
 

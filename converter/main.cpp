@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         stopwitherror(palettemessage(from, read));
     }
     const std::vector<Rgb>& colours = read.value.colours;
-    std::printf(kFileRead, from.c_str(), kindname(read.value).c_str(), colours.size());
+    std::printf(kFileRead, from.c_str(), kindname(read.value).c_str(), colours.size(), plural(colours.size()));
     const std::size_t first = kColours * static_cast<std::size_t>(row.value);
     if (colours.size() < first + kColours) {
         stopwitherror(textf(kTooFewColours, from.c_str(), colours.size(), row.value, first, first + kColours - 1));

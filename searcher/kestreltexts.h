@@ -55,9 +55,9 @@ inline constexpr char kReadingInput[] = "reading %s...\n";
 
 // The search for the rows of a colour memory: what was read, the ROM and its
 // mapping, then the report, row by row (rowsearch.h, scenereport.cpp).
-inline constexpr char kColoursRead[] = "%s: the colour memory of %zu rows\n";
+inline constexpr char kColoursRead[] = "%s: the colour memory of %zu row%s\n";
 inline constexpr char kStateRead[] = "%s: %s, the colour memory of %zu rows\n";
-inline constexpr char kPaletteFileRead[] = "%s: a palette file of %zu colours, searched as %zu row%s\n";
+inline constexpr char kPaletteFileRead[] = "%s: a palette file of %zu colour%s, searched as %zu row%s\n";
 inline constexpr char kRomMapped[] = "%s: %lld bytes, %s%s\n";
 inline constexpr char kCopierHeader[] = ", after a copier header of 512 bytes";
 inline constexpr char kLoRom[] = "LoROM";
@@ -78,6 +78,10 @@ inline constexpr char kNotTheGame[] =
 inline constexpr char kStateGame[] = " (the state was saved from %s)";
 inline constexpr char kRowUnused[] = "Row %2zu: unused (fewer than 3 distinct colours)\n";
 inline constexpr char kRowColours[] = "        colours:";
+// On a terminal: colours first to last, each a swatch of 24-bit colour and
+// its word.
+inline constexpr char kSwatchLine[] = "        colours %4s:";
+inline constexpr char kSwatch[] = " \x1b[48;2;%d;%d;%dm  \x1b[0m%04X";
 // The command that takes a place out, its colours in their slots.
 inline constexpr char kMagpieCommand[] = "magpie %s x%llX";
 inline constexpr char kBeforeStart[] = "its colour 0 would lie before the start of the rom";
@@ -93,6 +97,9 @@ inline constexpr char kFilesWritten[] =
 inline constexpr char kPictureRow[] = "Row %zu";
 inline constexpr char kPicturePlace[] = "x%llX";
 inline constexpr char kPictureBeforeStart[] = "x0-";
+// The key beneath the picture: what a dot means, and the rows left out.
+inline constexpr const char* kRowsKey[] = {"Dots: in a row, the colours found;", "at a place, the colours of its row."};
+inline constexpr char kUnusedRows[] = "Rows unused: %s";
 
 // The search for the colours of a picture: what was read and how its
 // channels were widened, then the windows found, the surest first, and the
@@ -122,6 +129,14 @@ inline constexpr char kShotNoTable[] =
 inline constexpr char kShotNowhere[] =
     "No window holds 3 or more of the picture's colours where chance would not put them:\nperhaps they are set by "
     "code, computed or compressed.\n";
+// When the colours that no window holds are mostly fill: the fill, "is" or
+// "are", and what the others are.
+inline constexpr char kShotTooCommon[] =
+    "No window holds 3 or more of the picture's colours where chance would not put them:\n%s %s in too many places to "
+    "tell%s.\n";
+inline constexpr char kShotTooFewOthers[] = ", and %s alone cannot place a window";
+inline constexpr char kBlackName[] = "black (0000)";
+inline constexpr char kWhiteName[] = "white (7FFF)";
 inline constexpr char kShotCovered[] = "\n%s %s %zu of the %zu colours";
 inline constexpr char kShotAllCovered[] = "\n%s %s all %zu colours\n";
 inline constexpr char kShotZeros[] = "; %s";
@@ -134,6 +149,7 @@ inline constexpr char kShotFilesWritten[] =
     "\nThe places are in palettes.tsv too, as tab-separated lines, and in palettes.png as a picture.\n";
 // The label of the picture's colours in palettes.png.
 inline constexpr char kPictureColours[] = "Picture";
+inline constexpr char kShotKey[] = "Dots: the picture's colours, fill left out.";
 
 // pallog.log: its header (the ROM's name, the maker, the web address), a
 // record a match, or the line that says there is none.
@@ -181,7 +197,7 @@ inline constexpr char kUnknownInput[] =
     "RetroArch, the bsnes family, bsnes-plus or ZSNES), palette file (.gpl, .pal, .act, .tpl, .mw3) or CGRAM dump "
     "(whole rows of 16 colour words, 32 to 512 bytes; it has %lld).";
 inline constexpr char kRomEmpty[] = "%s holds no bytes: there is nothing in it to search.";
-inline constexpr char kFewPictureColours[] = "%s%s holds %zu colours: the search needs 3 or more.";
+inline constexpr char kFewPictureColours[] = "%s%s holds %zu colour%s: the search needs 3 or more.";
 // -- end of messages --
 
 } // namespace kestrel

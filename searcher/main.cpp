@@ -131,7 +131,7 @@ ColourRows readrows(const std::string& name, const SearchInput& input)
         }
         const std::size_t rows = memory.value.words.size() / kColours;
         if (memory.value.maker == MemoryMaker::dump) {
-            std::printf(kColoursRead, name.c_str(), rows);
+            std::printf(kColoursRead, name.c_str(), rows, plural(rows));
         } else {
             std::printf(kStateRead, name.c_str(), memorykind(memory.value).c_str(), rows);
         }
@@ -145,7 +145,7 @@ ColourRows readrows(const std::string& name, const SearchInput& input)
     std::vector<ColourWord> words((colours.size() + kColours - 1) / kColours * kColours);
     std::transform(colours.begin(), colours.end(), words.begin(), [](const Rgb& colour) { return encode(colour); });
     const std::size_t rows = words.size() / kColours;
-    std::printf(kPaletteFileRead, name.c_str(), colours.size(), rows, rows == 1 ? "" : "s");
+    std::printf(kPaletteFileRead, name.c_str(), colours.size(), plural(colours.size()), rows, plural(rows));
     return {rowsof(words), {}};
 }
 
@@ -432,7 +432,7 @@ ShotColours readshot(const std::string& name, const std::string& bytes, const st
     const auto widening = static_cast<Widening>(best);
     const std::vector<std::uint16_t> words = wordsbypixels(colours, widening);
     if (words.size() < kFewestShotColours) {
-        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), words.size()));
+        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), words.size(), plural(words.size())));
     }
     std::printf(kPictureRead, name.c_str(), picture.value.width, picture.value.height, parttext.c_str(), words.size(),
                 wideningname(widening));
@@ -500,12 +500,12 @@ int searchshot(const std::string& romname, const std::string& shotname, const st
     report.map = rom.map;
     std::printf(kSearchingPicture, romname.c_str());
     const RomOpener reopen = [&romname] { return openfile(romname.c_str(), "rb"); };
-    const Outcome<std::vector<Window>, ScanProblem> windows =
-        findwindows(rom.file, rom.size, words, reopen, searchways(rom.size));
-    if (!windows.ok()) {
+    const Outcome<ShotFinding, ScanProblem> found = findwindows(rom.file, rom.size, words, reopen, searchways(rom.size));
+    if (!found.ok()) {
         stopwitherror(kRomUnreadable);
     }
-    report.windows = windows.value;
+    report.windows = found.value.windows;
+    report.common = found.value.common;
     report.swatches = outputisterminal() && std::getenv("NO_COLOR") == nullptr;
     printshotreport(report, filereader(rom.file));
     if (!replacefile(kTableName, systemlines(shottable(report)))) {

@@ -21,8 +21,13 @@ constexpr int kLabelWidth = 52;
 constexpr int kRowGap = 6;
 constexpr int kDot = 4;
 constexpr int kLine = kCell + kGap;
+// A line of the key, and how far its text reaches (a comma's tail).
+constexpr int kKeyLine = kTextHeight + 3;
+constexpr int kTextBelow = kTextHeight + 2;
 constexpr int kWidth = kMargin + kLabelWidth + int{kColours} * kLine - kGap + kMargin;
 constexpr Rgb kBackground{48, 48, 48};
+// Around each cell, so that a colour like the background shows.
+constexpr Rgb kOutline{112, 112, 112};
 constexpr Rgb kText{224, 224, 224};
 constexpr Rgb kDark{0, 0, 0};
 constexpr Rgb kLight{255, 255, 255};
@@ -74,6 +79,7 @@ void drawline(Picture& picture, const PictureLine& line, int y)
         }
         const Rgb colour = *line.cells[i];
         const int x = kMargin + kLabelWidth + static_cast<int>(i) * kLine;
+        picture.fill(x - 1, y - 1, kCell + 2, kCell + 2, kOutline);
         picture.fill(x, y, kCell, kCell, colour);
         if (line.marked[i]) {
             const bool bright = colour.red + colour.green + colour.blue > kBrightness;
@@ -82,24 +88,52 @@ void drawline(Picture& picture, const PictureLine& line, int y)
     }
 }
 
+// "1, 3-8, 10": the numbers, runs of them as first and last.
+std::string numberruns(const std::vector<std::size_t>& numbers)
+{
+    std::string text;
+    for (std::size_t k = 0; k < numbers.size();) {
+        std::size_t last = k;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+            ++last;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(numbers[k]) +
+                (last > k ? "-" + std::to_string(numbers[last]) : "");
+        k = last + 1;
+    }
+    return text;
+}
+
 } // namespace
 
 Picture scenepicture(const SceneReport& report, const RomReader& read)
 {
     std::vector<std::vector<PictureLine>> rows;
+    std::vector<std::size_t> unused;
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
-        rows.push_back(rowlines(report, r, read));
+        if (report.findings[r].unused) {
+            unused.push_back(r);
+        } else {
+            rows.push_back(rowlines(report, r, read));
+        }
     }
-    return drawlines(rows);
+    std::vector<std::string> key(std::begin(kRowsKey), std::end(kRowsKey));
+    if (!unused.empty()) {
+        key.push_back(textf(kUnusedRows, numberruns(unused).c_str()));
+    }
+    return drawlines(rows, key);
 }
 
-Picture drawlines(const std::vector<std::vector<PictureLine>>& groups)
+Picture drawlines(const std::vector<std::vector<PictureLine>>& groups, const std::vector<std::string>& key)
 {
     int height = kMargin;
     for (const std::vector<PictureLine>& lines : groups) {
         height += static_cast<int>(lines.size()) * kLine + kRowGap;
     }
-    Picture picture(kWidth, height - kRowGap - kGap + kMargin, kBackground);
+    const int keytop = height;
+    const int bottom = key.empty() ? height - kRowGap - kGap
+                                   : keytop + static_cast<int>(key.size()) * kKeyLine - kKeyLine + kTextBelow;
+    Picture picture(kWidth, bottom + kMargin, kBackground);
     int y = kMargin;
     for (const std::vector<PictureLine>& lines : groups) {
         for (const PictureLine& line : lines) {
@@ -107,6 +141,9 @@ Picture drawlines(const std::vector<std::vector<PictureLine>>& groups)
             y += kLine;
         }
         y += kRowGap;
+    }
+    for (std::size_t k = 0; k < key.size(); ++k) {
+        picture.write(kMargin, keytop + static_cast<int>(k) * kKeyLine, key[k], kText);
     }
     return picture;
 }

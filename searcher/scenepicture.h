@@ -2,7 +2,9 @@
 // a line of its 16 colours, and beneath it a line for each place where it
 // was found (the first kPlacesDrawn of a row): the 16 words that magpie takes
 // out there. A dot marks the cells of the row's line that some place holds,
-// and in a place's line the cells that hold the row's colours.
+// and in a place's line the cells that hold the row's colours. Unused rows
+// are left out; a key beneath says what the dots mean and which rows those
+// are.
 #pragma once
 
 #include "picture.h"
@@ -31,8 +33,9 @@ struct PictureLine {
     std::array<bool, kColours> marked{};
 };
 
-// The groups of lines one beneath the other, a gap between groups.
-Picture drawlines(const std::vector<std::vector<PictureLine>>& groups);
+// The groups of lines one beneath the other, a gap between groups, each cell
+// outlined; beneath them the lines of the key.
+Picture drawlines(const std::vector<std::vector<PictureLine>>& groups, const std::vector<std::string>& key);
 
 // The 16 words from `start` on; those past the ROM's ends empty.
 using RomWords = std::array<std::optional<ColourWord>, kColours>;

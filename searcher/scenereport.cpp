@@ -52,16 +52,24 @@ std::string magpiecommand(const std::string& romname, std::int64_t start)
 
 void printswatches(const PaletteWords& row, bool swatches)
 {
-    std::fputs(kRowColours, stdout);
-    for (const ColourWord word : row) {
-        if (swatches) {
-            const Rgb colour = decode(word);
-            std::printf(" \x1b[48;2;%d;%d;%dm    \x1b[0m", colour.red, colour.green, colour.blue);
-        } else {
+    if (!swatches) {
+        std::fputs(kRowColours, stdout);
+        for (const ColourWord word : row) {
             std::printf(" %04X", static_cast<unsigned>(word.colour().value));
         }
+        std::fputs("\n", stdout);
+        return;
     }
-    std::fputs("\n", stdout);
+    // Two lines of 8, each colour a swatch and its word: within 80 columns.
+    constexpr std::size_t kPerLine = kColours / 2;
+    for (std::size_t first = 0; first < kColours; first += kPerLine) {
+        std::printf(kSwatchLine, textf("%zu-%zu", first, first + kPerLine - 1).c_str());
+        for (std::size_t i = first; i < first + kPerLine; ++i) {
+            const Rgb colour = decode(row[i]);
+            std::printf(kSwatch, colour.red, colour.green, colour.blue, static_cast<unsigned>(row[i].colour().value));
+        }
+        std::fputs("\n", stdout);
+    }
 }
 
 void printreport(const SceneReport& report)
@@ -90,7 +98,7 @@ void printreport(const SceneReport& report)
         }
         if (!finding.pieces.empty()) {
             std::printf(kRowInPieces, r, int{kColours} - 1 - static_cast<int>(finding.missing.size()),
-                        finding.pieces.size(), finding.pieces.size() == 1 ? "" : "s");
+                        finding.pieces.size(), plural(finding.pieces.size()));
             for (const Piece& piece : finding.pieces) {
                 std::printf(kRowPiece, piece.first, piece.last, static_cast<unsigned long long>(piece.offset),
                             addressof(report, piece.offset).c_str(), piece.chance, command(report, piece).c_str());

@@ -27,7 +27,8 @@ std::string placeaddress(const RomMap& map, std::int64_t offset);
 // there is none.
 std::string magpiecommand(const std::string& romname, std::int64_t start);
 
-// "        colours:" and the 16 words, as 24-bit colour blocks or hexadecimal.
+// "        colours:" and the 16 words in hexadecimal; on a terminal two lines
+// of 8, each colour a 24-bit colour block and its word.
 void printswatches(const PaletteWords& row, bool swatches);
 
 // The report of every row, after a line that says the ROM is probably not

@@ -17,6 +17,7 @@ constexpr std::size_t kListedLacking = kColours;
 // The colours that no window holds, listed up to this many.
 constexpr std::size_t kListedMissing = 8;
 constexpr int kSlots = int{kColours} - 1;
+constexpr std::size_t kFewestColours = 3;
 
 std::string hexword(std::uint16_t word) { return textf("%04X", static_cast<unsigned>(word)); }
 
@@ -57,12 +58,37 @@ PaletteWords windowwords(const RomWords& words)
 
 std::string offsettext(const Window& window) { return textf("x%llX", static_cast<unsigned long long>(window.offset)); }
 
+// Black and white by their names, other words as they are.
+std::string colourname(std::uint16_t word)
+{
+    constexpr std::uint16_t kBlack = 0x0000;
+    constexpr std::uint16_t kWhite = 0x7FFF;
+    return word == kBlack ? kBlackName : word == kWhite ? kWhiteName : hexword(word);
+}
+
+// Why no window holds the colours: too few of them are rare enough to place
+// one, or they are not stored as they are.
+void printnowhere(const ShotReport& report)
+{
+    std::vector<std::string> common;
+    std::vector<std::string> others;
+    for (std::size_t c = 0; c < report.colours.size(); ++c) {
+        (report.common[c] ? common : others).push_back(colourname(report.colours[c]));
+    }
+    if (others.size() >= kFewestColours || common.empty()) {
+        std::fputs(kShotNowhere, stdout);
+        return;
+    }
+    const std::string rest = others.empty() ? "" : textf(kShotTooFewOthers, listed(others).c_str());
+    std::printf(kShotTooCommon, listed(common).c_str(), common.size() == 1 ? "is" : "are", rest.c_str());
+}
+
 } // namespace
 
 void printshotreport(const ShotReport& report, const RomReader& read)
 {
     if (report.windows.empty()) {
-        std::fputs(kShotNowhere, stdout);
+        printnowhere(report);
         return;
     }
     const std::size_t colours = report.colours.size();
@@ -188,10 +214,10 @@ Picture shotpicture(const ShotReport& report, const RomReader& read)
         line.cells = romcells(words);
         for (std::size_t i = 1; i < kColours; ++i) {
             line.marked[i] = words[i] && std::any_of(window.held.begin(), window.held.end(), [&](std::size_t c) {
-                                 return report.colours[c] == words[i]->colour().value;
+                                 return !report.common[c] && report.colours[c] == words[i]->colour().value;
                              });
         }
         windows.push_back(line);
     }
-    return drawlines({colours, windows});
+    return drawlines({colours, windows}, {kShotKey});
 }

@@ -16,6 +16,7 @@ struct ShotReport {
     RomMap map;
     std::vector<std::uint16_t> colours; // the picture's, most pixels first
     std::vector<Window> windows;
+    std::vector<bool> common; // of each colour: fill, too common to tell
     bool swatches = false;
 };
 

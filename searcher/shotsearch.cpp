@@ -251,7 +251,8 @@ constexpr int kLargestShift = 2;
 constexpr std::int64_t kRowStride = kPaletteBytes;
 constexpr std::uint16_t kBlack = 0x0000;
 constexpr std::uint16_t kWhite = 0x7FFF;
-constexpr std::uint16_t kFlag = 0x8000;
+// What an erased ROM's bytes read as, between its tables.
+constexpr std::uint16_t kPadding = 0xFFFF;
 
 // A window lined up with the ROM's tables: moved into the row of a table
 // around its colours (tablearound), at the row's own offset; where no
@@ -259,8 +260,8 @@ constexpr std::uint16_t kFlag = 0x8000;
 // the picture's colours (counting that of slot 0 for these), the one whose
 // slot 0 holds a screen's backdrop (the most common colour of a picture of
 // more colours than a row has), or a black or white word that starts a table
-// (after a word with bit 15 set or the start of the ROM), which a screen shows
-// as colour 0; then one a multiple of 32 bytes from a window chosen before;
+// (after the padding of 0xFF bytes or at the start of the ROM), which a screen
+// shows as colour 0; then one a multiple of 32 bytes from a window chosen before;
 // else where it is. A window moved keeps only what its new place holds, and
 // only while that is still evidence.
 bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, const Chances& chances, bool screen,
@@ -321,7 +322,7 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
         const auto startsatable = [&](std::int64_t offset) {
             const std::optional<std::uint16_t> word = raw(offset);
             const std::optional<std::uint16_t> before = raw(offset - 2);
-            return word && (*word == kBlack || *word == kWhite) && (offset < 2 || (before && (*before & kFlag) != 0));
+            return word && (*word == kBlack || *word == kWhite) && (offset < 2 || (before && *before == kPadding));
         };
         const auto phased = [&](std::int64_t offset) {
             return std::any_of(chosen.begin(), chosen.end(), [offset](const Window& other) {
@@ -378,9 +379,9 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
 
 } // namespace
 
-Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::vector<std::uint16_t>>& colours,
-                                                      const RomOpener& reopen, const SearchWays& ways)
+Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
+                                              const std::vector<std::vector<std::uint16_t>>& colours,
+                                              const RomOpener& reopen, const SearchWays& ways)
 {
     // Each word of the first colour that it stands for.
     ShotWords words;
@@ -484,7 +485,11 @@ Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32
     std::stable_sort(chosen.begin(), chosen.end(), [](const Window& a, const Window& b) {
         return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
     });
-    return {ScanProblem::none, chosen};
+    std::vector<bool> common(colours.size(), false);
+    for (const std::size_t w : fill) {
+        common[words.colourof[w]] = true;
+    }
+    return {ScanProblem::none, {chosen, common}};
 }
 
 std::vector<Window> coveringwindows(const std::vector<Window>& windows)

@@ -42,9 +42,15 @@ struct Window {
 // holds no more than the one that starts at its first colour. The colours
 // that the ROM's slices hold most often (the fill, up to 4 that stand at a
 // 64th of their offsets or more: 0x0000, 0x7FFF) are no evidence and
-// matched in no window. Searched as `ways` says, parts after the first
+// matched in no window; they are the colours that the finding names common.
+// Searched as `ways` says, parts after the first
 // through streams from `reopen` (as the row search).
-Outcome<std::vector<Window>, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
+struct ShotFinding {
+    std::vector<Window> windows;
+    // Of each colour, whether it is fill: too common in the ROM to tell.
+    std::vector<bool> common;
+};
+Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
                                                       const std::vector<std::vector<std::uint16_t>>& colours,
                                                       const RomOpener& reopen, const SearchWays& ways);
 

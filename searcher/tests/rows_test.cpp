@@ -175,8 +175,9 @@ TEST_F(Rows, WholeInPiecesUnusedAndNowhere)
     EXPECT_EQ(files(), (std::set<std::string>{"game.smc", "cgram.bin", "palettes.tsv", "palettes.png"}));
 
     // The picture: row 0's line, then its place's, the ROM's words from
-    // x1001 with colours 1-15 marked; row 1 and its place; row 2 alone; row 3
-    // and its two pieces, the cells of colours 1 and 8 unmarked in its line.
+    // x1001 with colours 1-15 marked; row 1 and its place; row 2, unused,
+    // left out; row 3 and its two pieces, the cells of colours 1 and 8
+    // unmarked in its line. Each cell outlined, on the background too.
     const ScenePicture picture(read("palettes.png"));
     ASSERT_EQ(picture.width, 250);
     EXPECT_EQ(picture.cell(0, 0, 0), shown(kRows[0][0]));
@@ -186,15 +187,17 @@ TEST_F(Rows, WholeInPiecesUnusedAndNowhere)
     EXPECT_EQ(picture.cell(3, 0, 1), decode(ColourWord::frombytes(rom[0x7FFE], rom[0x7FFF])));
     EXPECT_FALSE(picture.marked(3, 0, 1));
     EXPECT_EQ(picture.cell(3, 15, 1), shown(kRows[1][15]));
-    EXPECT_EQ(picture.cell(4, 3, 2), shown(kRows[2][3]));
-    EXPECT_EQ(picture.cell(5, 2, 3), shown(kRows[3][2]));
-    EXPECT_TRUE(picture.marked(5, 2, 3));
-    EXPECT_FALSE(picture.marked(5, 1, 3));
-    EXPECT_FALSE(picture.marked(5, 8, 3));
-    EXPECT_TRUE(picture.marked(6, 7, 3));
-    EXPECT_FALSE(picture.marked(6, 8, 3));
-    EXPECT_TRUE(picture.marked(7, 9, 3));
-    EXPECT_EQ(picture.cell(7, 9, 3), shown(kRows[3][9]));
+    EXPECT_EQ(picture.cell(4, 2, 2), shown(kRows[3][2]));
+    EXPECT_TRUE(picture.marked(4, 2, 2));
+    EXPECT_FALSE(picture.marked(4, 1, 2));
+    EXPECT_FALSE(picture.marked(4, 8, 2));
+    EXPECT_TRUE(picture.marked(5, 7, 2));
+    EXPECT_FALSE(picture.marked(5, 8, 2));
+    EXPECT_TRUE(picture.marked(6, 9, 2));
+    EXPECT_EQ(picture.cell(6, 9, 2), shown(kRows[3][9]));
+    const Rgb background = picture.pixel(1, 1);
+    EXPECT_NE(picture.pixel(55, 4), background);
+    EXPECT_NE(picture.pixel(66, 4), background);
 }
 
 TEST_F(Rows, ThreeCommonColoursAreNoEvidence)

@@ -5,6 +5,8 @@
 #include "expected.h"
 #include "runtool.h"
 
+#include "picture.h"
+
 #include <gtest/gtest.h>
 
 // The writer of the test's pictures.
@@ -386,6 +388,81 @@ TEST_F(Shot, AScreenOfRowsBackToBackIsOfferedRowByRow)
         EXPECT_EQ(offered, (std::set<long long>{kAt, kAt + 32, kAt + 64, kAt + 96})) << result.output;
         EXPECT_EQ(result.output.find("in no table"), std::string::npos) << result.output;
     }
+}
+
+// A crop of colours that the ROM holds everywhere (its fill of black, white
+// and red words) is no evidence, and is told so, not taken for colours set
+// by code: so too one with a single colour besides them.
+TEST_F(Shot, ColoursTooCommonToTellAreSaidSo)
+{
+    Bytes rom = romwithrow();
+    const std::uint16_t fills[] = {0x0000, 0x7FFF, 0x001F};
+    for (std::size_t k = 0; k < 0x6000; k += 2) {
+        const std::uint16_t word = fills[k / 0x2000];
+        rom[0x8000 + k] = static_cast<std::uint8_t>(word);
+        rom[0x8000 + k + 1] = static_cast<std::uint8_t>(word >> 8);
+    }
+    write("game.smc", rom);
+    const Rgb black{0, 0, 0};
+    const Rgb white{255, 255, 255};
+    const Rgb red{255, 0, 0};
+    const struct {
+        std::vector<Rgb> colours;
+        std::string told;
+    } cases[] = {
+        {{black, white, red}, "black (0000), 001F and white (7FFF) are in too many places to tell.\n"},
+        {{black, white, widened(kRow[5], replicated)},
+         "black (0000) and white (7FFF) are in too many places to tell, and " +
+             [] {
+                 char word[8];
+                 std::snprintf(word, sizeof word, "%04X", snesword(kRow[5]));
+                 return std::string(word);
+             }() +
+             " alone cannot place a window.\n"},
+    };
+    for (const auto& c : cases) {
+        write("shot.png", png(c.colours));
+        const RunResult result = kestrel({"game.smc", "shot.png"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.output.find("...\n\nNo window holds 3 or more of the picture's colours where chance would not "
+                                     "put them:\n" + c.told),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
+// In palettes.png, a window's cells that hold the picture's colours have a
+// dot, but for the fill: the black of a row's colour 1 in a ROM full of it.
+TEST_F(Shot, ThePictureDotsNoFill)
+{
+    Palette row{};
+    write("game.smc", romlike(true, row));
+    std::vector<Rgb> colours;
+    std::set<unsigned> words;
+    for (std::size_t i = 1; i <= 6; ++i) {
+        colours.push_back(widened(row[i], replicated));
+        words.insert(snesword(row[i]));
+    }
+    write("shot.png", png(colours));
+    const RunResult result = kestrel({"game.smc", "shot.png"});
+    const std::size_t first = result.output.find("\n 1. x");
+    ASSERT_NE(first, std::string::npos) << result.output;
+    const std::size_t offset = std::stoul(result.output.substr(first + 6), nullptr, 16);
+    const Bytes rom = read("game.smc");
+    const Bytes png = read("palettes.png");
+    const Pixels picture = readpicture(std::string(png.begin(), png.end())).value;
+    // Line 1 (the first window's) below one gap: a cell's corner and centre.
+    const auto marked = [&picture](std::size_t slot) {
+        const int x = 12 * static_cast<int>(slot);
+        return picture.colour(61 + x, 9 + 12 + 6) != picture.colour(57 + x, 5 + 12 + 6);
+    };
+    int fill = 0;
+    for (std::size_t slot = 1; slot < 16; ++slot) {
+        const unsigned word = (rom[offset + 2 * slot] | rom[offset + 2 * slot + 1] << 8) & 0x7FFF;
+        fill += word == 0 ? 1 : 0;
+        EXPECT_EQ(marked(slot), word != 0 && words.count(word) == 1) << "slot " << slot << ", " << word;
+    }
+    EXPECT_GT(fill, 0) << "the window holds black";
 }
 
 TEST_F(Shot, EachWideningIsFoundAndUndone)
