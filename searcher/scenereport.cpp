@@ -4,7 +4,9 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 using namespace kestrel;
 
@@ -40,14 +42,37 @@ std::string placeaddress(const RomMap& map, std::int64_t offset)
     return address.ok() ? addresstext(address.value) : kNoAddress;
 }
 
+std::string shellword(const std::string& text)
+{
+#if defined(_WIN32)
+    // The command processor's: in double quotes where it would take a
+    // character for its own (file names hold no double quote).
+    const bool plain = text.find_first_of(" \t&|<>^()%!,;=") == std::string::npos;
+    return plain ? text : "\"" + text + "\"";
+#else
+    // A POSIX shell's: in single quotes, each single quote as '\'', unless
+    // every character is one that no shell takes for its own.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return std::isalnum(byte) != 0 || byte >= 0x80 || std::strchr("_-./:@%+,=", c) != nullptr;
+    });
+    if (plain && !text.empty()) {
+        return text;
+    }
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? "'\\''" : std::string(1, c);
+    }
+    return quoted + "'";
+#endif
+}
+
 std::string magpiecommand(const std::string& romname, std::int64_t start)
 {
     if (start < 0) {
         return kBeforeStart;
     }
-    const bool quoted = romname.find_first_of(" \t'\"&;|<>()$`") != std::string::npos;
-    const std::string name = quoted ? "\"" + romname + "\"" : romname;
-    return textf(kMagpieCommand, name.c_str(), static_cast<unsigned long long>(start));
+    return textf(kMagpieCommand, shellword(romname).c_str(), static_cast<unsigned long long>(start));
 }
 
 void printswatches(const PaletteWords& row, bool swatches)

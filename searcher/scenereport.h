@@ -23,8 +23,12 @@ struct SceneReport {
 // The SNES address of an offset as the report shows it, or why it has none.
 std::string placeaddress(const RomMap& map, std::int64_t offset);
 
-// The magpie command that takes out the 16 words from `start` on, or why
-// there is none.
+// The text as one word of the user's shell: a POSIX shell's, or on Windows
+// the command processor's.
+std::string shellword(const std::string& text);
+
+// The magpie command that takes out the 16 words from `start` on, the ROM's
+// name a word of the user's shell; or why there is none.
 std::string magpiecommand(const std::string& romname, std::int64_t start);
 
 // "        colours:" and the 16 words in hexadecimal; on a terminal two lines

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,5 +117,71 @@ TEST_P(FileNames, RomNameIsTakenAsItsUtf8Bytes)
 
 INSTANTIATE_TEST_SUITE_P(Tools, FileNames, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The magpie commands in kestrel's report, run as the user would paste them
+// into the shell (sh; on Windows the command processor), for ROM names that
+// hold what a shell takes for its own: magpie reads the place reported.
+class PrintedCommands : public ToolTest {};
+
+#if defined(_WIN32)
+const std::vector<std::string> kShellNames = {"plain.smc", "it's a game & (1).smc", "100% x!,y;z=w ^.smc",
+                                              kRomName};
+#else
+const std::vector<std::string> kShellNames = {"plain.smc", "it's \"a\" $HOME \\ `id` game.smc",
+                                              "&;|<>(){}*?[]!#~ x.smc", kRomName};
+
+// The text in single quotes, as the test's own shell script takes it.
+std::string singlequoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+#endif
+
+TEST_F(PrintedCommands, RunInTheUsersShell)
+{
+    Bytes rom(0x2000);
+    for (std::size_t k = 0; k < rom.size(); ++k) {
+        rom[k] = static_cast<std::uint8_t>(k * 151 + 7);
+    }
+    const Bytes words = snesbytes(kStored);
+    std::copy(words.begin(), words.end(), rom.begin() + 0x1001);
+    write("cgram.bin", snesbytes(kStored));
+    for (const std::string& name : kShellNames) {
+        write(name, rom);
+        const RunResult result = run(KESTREL_PATH, {name, "cgram.bin"});
+        EXPECT_EQ(result.status, 0) << name << "\n" << result.output;
+        const std::size_t at = result.output.find(": magpie ");
+        ASSERT_NE(at, std::string::npos) << result.output;
+        const std::string command = result.output.substr(at + 2, result.output.find('\n', at) - at - 2);
+        if (name == "plain.smc") {
+            EXPECT_EQ(command, "magpie plain.smc x1001");
+        }
+        removetree(path("palette.tpl"));
+#if defined(_WIN32)
+        std::string magpie = MAGPIE_PATH;
+        std::replace(magpie.begin(), magpie.end(), '/', '\\');
+        const std::string script = "@echo off\r\n\"" + magpie + "\"" + command.substr(6) + " <nul\r\n";
+        write("run.bat", Bytes(script.begin(), script.end()));
+        std::string folder = directory();
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        std::system(("cd /d \"" + folder + "\" && cmd /c run.bat >run.out 2>&1").c_str());
+#else
+        const std::string script = "magpie() { " + singlequoted(MAGPIE_PATH) + " \"$@\"; }\n" + command + " </dev/null\n";
+        write("run.sh", Bytes(script.begin(), script.end()));
+        std::system(("cd " + singlequoted(directory()) + " && /bin/sh run.sh >run.out 2>&1").c_str());
+#endif
+        ASSERT_TRUE(exists("palette.tpl")) << command << "\n" << text("run.out");
+        const Bytes tpl = read("palette.tpl");
+        for (std::size_t i = 0; i < 16; ++i) {
+            const Rgb shown = decode(encode(kStored[i]));
+            EXPECT_EQ((Rgb{tpl[4 + 3 * i], tpl[5 + 3 * i], tpl[6 + 3 * i]}), shown) << name << ", colour " << i;
+        }
+        removetree(path(name));
+    }
+}
 
 } // namespace
