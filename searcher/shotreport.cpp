@@ -124,8 +124,20 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         if (window.table) {
             std::printf(kShotInTable, window.table->kind == TableKind::rows ? kTableOfRows : kTableOfRecords,
                         static_cast<unsigned long long>(window.table->first));
-        } else if (window.firstslot > 1 || window.lastslot < kSlots) {
-            std::printf(kShotNoTable, window.firstslot, window.lastslot);
+        } else if (window.held.size() < std::size_t{kSlots}) {
+            // The slots of the colours it holds, the fill among them.
+            int first = kSlots + 1;
+            int last = 0;
+            for (int slot = 1; slot <= kSlots; ++slot) {
+                const auto& word = words[static_cast<std::size_t>(slot)];
+                if (word && std::any_of(window.held.begin(), window.held.end(), [&](std::size_t c) {
+                        return report.colours[c] == word->colour().value;
+                    })) {
+                    first = std::min(first, slot);
+                    last = slot;
+                }
+            }
+            std::printf(kShotNoTable, first, last);
         }
         printswatches(windowwords(words), report.swatches);
     }
