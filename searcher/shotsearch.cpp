@@ -281,34 +281,36 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
         return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at)]) |
                                           static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at + 1)]) << 8);
     };
-    const auto colourat = [&](std::int64_t offset) -> std::optional<std::size_t> {
+    // The picture's colour that the word at `offset` is, if it is one: of
+    // any, or of those that are evidence (no fill).
+    const auto colourat = [&](std::int64_t offset, bool evidence = false) -> std::optional<std::size_t> {
         const std::optional<std::uint16_t> word = raw(offset);
-        if (!word || !look.holds(*word & kColourBits)) {
+        if (!word || !look.holds(*word & kColourBits) || (evidence && look.isfill(look.of(*word & kColourBits)))) {
             return std::nullopt;
         }
         return words.colourof[look.of(*word & kColourBits)];
     };
-    // The picture's colours in slots 1-15 of the window at `offset`: all, or
-    // those that are evidence (no fill).
+    // The picture's colours in slots 1-15 of the window at `offset`.
     const auto heldat = [&](std::int64_t offset, bool evidence) {
         std::vector<std::size_t> held;
         for (std::int64_t slot = 1; slot <= kSlots; ++slot) {
-            const std::optional<std::uint16_t> word = raw(offset + 2 * slot);
-            if (word && look.holds(*word & kColourBits) && !(evidence && look.isfill(look.of(*word & kColourBits)))) {
-                held.push_back(words.colourof[look.of(*word & kColourBits)]);
+            if (const std::optional<std::size_t> colour = colourat(offset + 2 * slot, evidence)) {
+                held.push_back(*colour);
             }
         }
         distinct(held);
         return held;
     };
+    // Where the window's colours stand: those that are evidence, or any.
     std::vector<std::int64_t> hits;
     for (const bool evidence : {true, false}) {
-        for (std::int64_t slot = 1; slot <= kSlots && hits.empty(); ++slot) {
-            const std::int64_t offset = window.offset + 2 * slot;
-            const std::optional<std::uint16_t> word = raw(offset);
-            if (word && look.holds(*word & kColourBits) && !(evidence && look.isfill(look.of(*word & kColourBits)))) {
-                hits.push_back(offset);
+        for (std::int64_t slot = 1; slot <= kSlots; ++slot) {
+            if (colourat(window.offset + 2 * slot, evidence)) {
+                hits.push_back(window.offset + 2 * slot);
             }
+        }
+        if (!hits.empty()) {
+            break;
         }
     }
     Window aligned = window;
@@ -356,8 +358,7 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
         return true;
     }
     std::vector<std::size_t> evidence = heldat(aligned.offset, true);
-    const std::optional<std::uint16_t> zero = raw(aligned.offset);
-    if (opener && !look.isfill(look.of(*zero & kColourBits))) {
+    if (opener && colourat(aligned.offset, true)) {
         evidence.push_back(*opener);
         distinct(evidence);
     }

@@ -465,13 +465,11 @@ TEST_F(Rows, ZeroFillIsNoEvidence)
         << result.output;
 }
 
-TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
+// What stands after the ROM and is none of what kestrel searches by is
+// refused, naming what it is; nothing is written.
+TEST_F(Rows, WhatCannotBeSearchedByIsRefused)
 {
     write("game.smc", randomrom(0x1000, 2));
-    makedirectory("folder.bin");
-    write("short.bin", Bytes(48, 0x00));
-    write("bad.000", Bytes(100, 0x41));
-    write("bad.gpl", Bytes{'J', 'A', 'S', 'C', '\n'});
     write("shot.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00});
     write("shot.webp", Bytes{'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '});
     const std::string notes = "Row 3 is the hero's.\r\nRow 4: enemies\n";
@@ -497,6 +495,26 @@ TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
                         "RetroArch, bsnes, bsnes-hd, bsnes-mercury, higan v094, bsnes-plus and ZSNES are."},
         {"missing.dat", "ERROR. missing.dat couldn't be found."},
         {"states", "ERROR. states is a folder, not a dump, savestate or palette file."},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = kestrel({"game.smc", c.colours});
+        EXPECT_EQ(result.output, kBanner + "reading " + c.colours + "...\n" + c.message + kTerminate + kPauseText);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palettes.tsv") || exists("palettes.png") || exists("pallog.log")) << c.colours;
+    }
+}
+
+TEST_F(Rows, ColourMemoryThatCannotBeReadIsAnError)
+{
+    write("game.smc", randomrom(0x1000, 2));
+    makedirectory("folder.bin");
+    write("short.bin", Bytes(48, 0x00));
+    write("bad.000", Bytes(100, 0x41));
+    write("bad.gpl", Bytes{'J', 'A', 'S', 'C', '\n'});
+    const struct {
+        const char* colours;
+        std::string message;
+    } cases[] = {
         {"missing.bin", "ERROR. missing.bin couldn't be found."},
         {"folder.bin", "ERROR. folder.bin is a folder, not a dump, savestate or palette file."},
         {"bad.gpl", "ERROR. bad.gpl is no GIMP palette: it doesn't start with the line \"GIMP Palette\"."},

@@ -529,14 +529,12 @@ TEST_F(Shot, PicturesThatCannotBeSearchedAreErrors)
 {
     write("game.smc", romwithrow());
     const Bytes good = png(rowcolours(1, 15, replicated));
-    write("shot.png", good);
     write("text.png", Bytes{'n', 'o', ' ', 'p', 'n', 'g'});
     write("cut.png", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
     const Bytes bitmap = bmp(rowcolours(1, 15, replicated));
     write("cut.bmp", Bytes(bitmap.begin(), bitmap.end() - 40));
     write("deep.png", pngheader(16, 16, 16));
     write("huge.png", pngheader(5000, 16, 8));
-    write("two.png", png({Rgb{0, 0, 0}, Rgb{255, 255, 255}}));
     makedirectory("folder.png");
     const struct {
         std::vector<std::string> arguments;
@@ -549,6 +547,25 @@ TEST_F(Shot, PicturesThatCannotBeSearchedAreErrors)
         {{"huge.png"}, "ERROR. huge.png is larger than 4096 x 4096 pixels."},
         {{"folder.png"}, "ERROR. folder.png is a folder, not a picture."},
         {{"missing.png"}, "ERROR. missing.png couldn't be found."},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = kestrel({"game.smc", c.arguments[0]});
+        EXPECT_EQ(result.output, kBanner + "reading " + c.arguments[0] + "...\n" + c.message + kTerminate + kPauseText)
+            << c.message;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palettes.tsv"));
+    }
+}
+
+TEST_F(Shot, PartsAndPicturesOfTooFewColoursAreErrors)
+{
+    write("game.smc", romwithrow());
+    write("shot.png", png(rowcolours(1, 15, replicated)));
+    write("two.png", png({Rgb{0, 0, 0}, Rgb{255, 255, 255}}));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
         {{"shot.png", "10x8"}, "ERROR. The part \"10x8\" is no WxH+X+Y, such as 64x32+120+80."},
         {{"shot.png", "0x8+0+0"}, "ERROR. The part \"0x8+0+0\" is no WxH+X+Y, such as 64x32+120+80."},
         {{"shot.png", "10x8+-1+0"}, "ERROR. The part \"10x8+-1+0\" is no WxH+X+Y, such as 64x32+120+80."},

@@ -162,13 +162,12 @@ TEST_F(PrintedCommands, RunInTheUsersShell)
         }
         removetree(path("palette.tpl"));
 #if defined(_WIN32)
+        // As typed at the prompt (a batch file would take % otherwise).
         std::string magpie = MAGPIE_PATH;
         std::replace(magpie.begin(), magpie.end(), '/', '\\');
-        const std::string script = "@echo off\r\n\"" + magpie + "\"" + command.substr(6) + " <nul\r\n";
-        write("run.bat", Bytes(script.begin(), script.end()));
         std::string folder = directory();
         std::replace(folder.begin(), folder.end(), '/', '\\');
-        std::system(("cd /d \"" + folder + "\" && cmd /c run.bat >run.out 2>&1").c_str());
+        std::system(("cd /d \"" + folder + "\" && \"" + magpie + "\"" + command.substr(6) + " <nul >run.out 2>&1").c_str());
 #else
         const std::string script = "magpie() { " + singlequoted(MAGPIE_PATH) + " \"$@\"; }\n" + command + " </dev/null\n";
         write("run.sh", Bytes(script.begin(), script.end()));
