@@ -40,7 +40,8 @@ public:
         for (const double share : shares) {
             held_.push_back(1 - std::pow(1 - std::min(1.0, share), kSlots));
         }
-        // The windows x the ways to choose k of the picture's colours, k up to 15.
+        // The windows x the ways to choose k of the picture's colours, k up to
+        // 16 (slots 1-15 and a colour 0 that a window lined up to hold).
         double ways = 1;
         for (std::size_t k = 0; k < ways_.size(); ++k) {
             ways_[k] = double(size) * ways;
@@ -58,7 +59,7 @@ public:
 
 private:
     std::vector<double> held_;
-    std::array<double, kColours> ways_{};
+    std::array<double, kColours + 1> ways_{};
 };
 
 // The colours in order, each once.
