@@ -32,6 +32,9 @@ CommandLine startprogram(int argc, char** argv, const ToolFrame& frame)
     }
     if (first == "--version") {
         std::printf(kVersionLines, frame.program, frame.title, kVersion, kProduct);
+        if (frame.versionnote != nullptr) {
+            std::fputs(frame.versionnote().c_str(), stdout);
+        }
         return {std::move(arguments), CommandLine::Start::answered};
     }
     printbanner(frame);

@@ -20,6 +20,8 @@ struct ToolFrame {
     const char* toofewarguments;
     // The parts of the help, in order, the last one nullptr.
     const char* const* helpparts;
+    // More lines of --version, where the tool has them.
+    std::string (*versionnote)() = nullptr;
 };
 
 struct CommandLine {

@@ -30,6 +30,11 @@ inline constexpr const char* kHelp[] = {
     "               as a picture\n\n",
     kHelpEnd, nullptr};
 
+// Of --version: the path of the searches' first look (simdpaths.h), and
+// the paths there are; or the path that TINT_SIMD names but there is not.
+inline constexpr char kFirstLookLine[] = "first look: %s (this build here has %s; TINT_SIMD chooses one)\n";
+inline constexpr char kFirstLookUnknown[] = "first look: none: TINT_SIMD is \"%s\", and this build here has %s\n";
+
 // The steps of a run.
 inline constexpr char kCheckingBitmap[] = "checking palette.bmp...\n";
 inline constexpr char kBitmapHeightLine[] = "Bitmap-height: %ipx.\n";
@@ -196,6 +201,9 @@ inline constexpr char kUnknownInput[] =
     "%s is of no kind that kestrel searches by: no picture (PNG, BMP, GIF), savestate (of Mesen2, snes9x, "
     "RetroArch, the bsnes family, bsnes-plus or ZSNES), palette file (.gpl, .pal, .act, .tpl, .mw3) or CGRAM dump "
     "(whole rows of 16 colour words, 32 to 512 bytes; it has %lld).";
+inline constexpr char kSimdUnknown[] =
+    "TINT_SIMD is \"%s\", which names no path of the first look that this build has on this processor: it has "
+    "%s.";
 inline constexpr char kRomEmpty[] = "%s holds no bytes: there is nothing in it to search.";
 inline constexpr char kFewPictureColours[] = "%s%s holds %zu colour%s: the search needs 3 or more.";
 // -- end of messages --

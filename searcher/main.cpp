@@ -16,6 +16,7 @@
 #include "searchinput.h"
 #include "shotreport.h"
 #include "shotsearch.h"
+#include "simdpaths.h"
 #include "snesaddress.h"
 #include "filename.h"
 #include "widening.h"
@@ -38,7 +39,15 @@ using namespace kestrel;
 
 namespace {
 
-constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp};
+// The first look that the searches would take, and the paths there are.
+std::string firstlooknote()
+{
+    const Outcome<SimdChoice> choice = chosensimdpath();
+    return choice.ok() ? textf(kFirstLookLine, simdname(choice.value.path), simdnames().c_str())
+                       : textf(kFirstLookUnknown, choice.value.asked.c_str(), simdnames().c_str());
+}
+
+constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp, firstlooknote};
 constexpr char kBitmapName[] = "palette.bmp";
 constexpr std::size_t kFewestShotColours = 3;
 // A widening explains a picture when it explains this much of its pixels.
@@ -189,7 +198,7 @@ enum class SearchProblem {
 
 // Scans the ROM with the progress bar, logging every match; the number of matches.
 Outcome<std::int64_t, SearchProblem> searchrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette,
-                                               MatchLog& log)
+                                               MatchLog& log, SimdPath path)
 {
     std::fputs(kProgressScale, stdout);
     printmark();
@@ -203,7 +212,7 @@ Outcome<std::int64_t, SearchProblem> searchrom(std::FILE* rom, std::int32_t size
             printmark();
             return true;
         },
-        [&log, &matches](std::int32_t offset) { return log.record(++matches, offset); }, scanblock(size));
+        [&log, &matches](std::int32_t offset) { return log.record(++matches, offset); }, scanblock(size), path);
     std::fputs("\n", stdout);
     const bool logged = log.finish();
     if (scan.problem == ScanProblem::stopped || !logged) {
@@ -213,7 +222,7 @@ Outcome<std::int64_t, SearchProblem> searchrom(std::FILE* rom, std::int32_t size
 }
 
 // kestrel ROM: the palette of palette.bmp, its matches logged in pallog.log.
-int searchbitmap(const char* romname)
+int searchbitmap(const char* romname, SimdPath path)
 {
     std::fputs(kCheckingBitmap, stdout);
     std::FILE* bmp = openfile(kBitmapName, "rb");
@@ -248,7 +257,7 @@ int searchbitmap(const char* romname)
         stopwitherror(kLogUnwritable);
     }
     const Outcome<std::int64_t, SearchProblem> matches =
-        searchrom(rom, static_cast<std::int32_t>(size.value), encode(colours.value), log);
+        searchrom(rom, static_cast<std::int32_t>(size.value), encode(colours.value), log, path);
     if (matches.problem == SearchProblem::unwritable) {
         stopwitherror(kLogUnwritable);
     }
@@ -449,7 +458,7 @@ ShotColours readshot(const std::string& name, const std::string& bytes, const st
 
 // kestrel ROM COLOURS: every row of a colour memory, whole or in pieces;
 // COLOURS has the extension of a dump, a savestate or a palette file.
-int searchrows(const std::string& romname, const std::string& coloursname, const SearchInput& input)
+int searchrows(const std::string& romname, const std::string& coloursname, const SearchInput& input, SimdPath path)
 {
     SceneReport report;
     report.romname = romname;
@@ -463,7 +472,7 @@ int searchrows(const std::string& romname, const std::string& coloursname, const
     std::printf(kSearchingRows, romname.c_str());
     const RomOpener reopen = [&romname] { return openfile(romname.c_str(), "rb"); };
     const Outcome<std::vector<Piece>, ScanProblem> pieces =
-        findpieces(rom.file, rom.size, report.rows, reopen, searchways(rom.size));
+        findpieces(rom.file, rom.size, report.rows, reopen, searchways(rom.size, path));
     if (!pieces.ok()) {
         stopwitherror(kRomUnreadable);
     }
@@ -483,7 +492,7 @@ int searchrows(const std::string& romname, const std::string& coloursname, const
 
 // kestrel ROM SHOT [PART]: the places that hold the colours of a picture.
 int searchshot(const std::string& romname, const std::string& shotname, const std::string& bytes,
-               const std::string* part)
+               const std::string* part, SimdPath path)
 {
     ShotReport report;
     report.romname = romname;
@@ -500,7 +509,7 @@ int searchshot(const std::string& romname, const std::string& shotname, const st
     report.map = rom.map;
     std::printf(kSearchingPicture, romname.c_str());
     const RomOpener reopen = [&romname] { return openfile(romname.c_str(), "rb"); };
-    const Outcome<ShotFinding, ScanProblem> found = findwindows(rom.file, rom.size, words, reopen, searchways(rom.size));
+    const Outcome<ShotFinding, ScanProblem> found = findwindows(rom.file, rom.size, words, reopen, searchways(rom.size, path));
     if (!found.ok()) {
         stopwitherror(kRomUnreadable);
     }
@@ -527,6 +536,11 @@ int main(int argc, char** argv)
     if (line.start != CommandLine::Start::run) {
         return endatstart(line, kFrame);
     }
+    const Outcome<SimdChoice> simd = chosensimdpath();
+    if (!simd.ok()) {
+        stopwitherror(textf(kSimdUnknown, simd.value.asked.c_str(), simdnames().c_str()));
+    }
+    const SimdPath path = simd.value.path;
     // What stands after the ROM is searched by; a ROM's name there is left
     // alone, as a wildcard that matches several ROMs puts it there.
     if (line.arguments.size() > 2 && !isromname(line.arguments[2])) {
@@ -538,9 +552,9 @@ int main(int argc, char** argv)
         }
         if (input.value.kind == InputKind::picture) {
             return searchshot(line.arguments[1], name, input.value.bytes,
-                              line.arguments.size() > 3 ? &line.arguments[3] : nullptr);
+                              line.arguments.size() > 3 ? &line.arguments[3] : nullptr, path);
         }
-        return searchrows(line.arguments[1], name, input.value);
+        return searchrows(line.arguments[1], name, input.value, path);
     }
-    return searchbitmap(line.arguments[1].c_str());
+    return searchbitmap(line.arguments[1].c_str(), path);
 }

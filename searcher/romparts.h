@@ -19,12 +19,12 @@
 struct SearchWays {
     std::size_t block = kSmallestBlock;
     std::size_t parts = 1;
-    LookPath path = LookPath::plain;
+    SimdPath path = SimdPath::plain;
 };
 
 // For a ROM of `size` bytes: a part of at least 2 MiB for each of up to 8 of
-// the processor's threads, blocks of scanblock() of a part, the fastest path.
-SearchWays searchways(std::int32_t size);
+// the processor's threads, blocks of scanblock() of a part, along `path`.
+SearchWays searchways(std::int32_t size, SimdPath path);
 
 // Opens another stream of the ROM at its start; null where it cannot.
 using RomOpener = std::function<std::FILE*()>;

@@ -1,24 +1,13 @@
 #include "scan.h"
 
 #include "romblocks.h"
+#include "simdtarget.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
-// The AVX2 path, for GCC and Clang on x86-64. Not on Windows: there GCC does
-// not align the stack to the 32 bytes that its spills of AVX registers take
-// for granted, so the Windows build keeps to SSE2.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-#define TINT_AVX2 1
-#else
-#define TINT_AVX2 0
-#endif
 
 namespace {
 
@@ -155,7 +144,7 @@ bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::s
 }
 
 // The vector paths take 64 offsets a step (16 bytes at a time with SSE2, 32
-// with AVX2), the key's low bytes from a 64-byte aligned place on: a mask of the offsets that hold the low byte, and
+// with AVX2, all 64 with AVX-512), the key's low bytes from a 64-byte aligned place on: a mask of the offsets that hold the low byte, and
 // one of those that hold the high byte (bit 15 set on both sides). Window k
 // of the step is a candidate when its low byte is k's and its high byte k +
 // 1's; the high byte of the step's last window is the first of the next 64.
@@ -181,7 +170,7 @@ const std::uint8_t* firstaligned(const std::uint8_t* first, const std::uint8_t* 
     return last - first > ahead ? first + ahead : last;
 }
 
-#if defined(__SSE2__)
+#if TINT_VECTORS
 template <typename Visit>
 bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
                     std::uint8_t high, Visit& visit)
@@ -213,9 +202,9 @@ bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::si
 }
 #endif
 
-#if TINT_AVX2
+#if TINT_AVX
 template <typename Visit>
-__attribute__((target("avx2"))) bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last,
+TINT_AVX2_TARGET bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last,
                                                     std::size_t keyoffset, std::uint8_t low, std::uint8_t high,
                                                     Visit& visit)
 {
@@ -245,24 +234,43 @@ __attribute__((target("avx2"))) bool avx2candidates(const std::uint8_t* first, c
     return plaincandidates(window, last, keyoffset, low, high, visit);
 }
 
-bool hasavx2()
+template <typename Visit>
+TINT_AVX512_TARGET bool avx512candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
+                                         std::uint8_t low, std::uint8_t high, Visit& visit)
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    const __m512i lowbyte = _mm512_set1_epi8(static_cast<char>(low));
+    const __m512i highbyte = _mm512_set1_epi8(static_cast<char>(high));
+    const __m512i bit15 = _mm512_set1_epi8(static_cast<char>(kBit15));
+    const std::uint8_t* window = firstaligned(first, last, keyoffset);
+    if (!plaincandidates(first, window, keyoffset, low, high, visit)) {
+        return false;
+    }
+    for (; last - window >= kStep; window += kStep) {
+        const std::uint8_t* key = window + keyoffset;
+        const __m512i bytes = _mm512_load_si512(key);
+        const std::uint64_t lows = _mm512_cmpeq_epi8_mask(bytes, lowbyte);
+        const std::uint64_t highs = _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, bit15), highbyte);
+        if (!visitcandidates(window, lows, highs, (key[kStep] | kBit15) == high, visit)) {
+            return false;
+        }
+    }
+    return plaincandidates(window, last, keyoffset, low, high, visit);
 }
 #endif
 
 template <typename Visit>
-bool eachcandidate(ScanPath path, const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
+bool eachcandidate(SimdPath path, const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
                    std::uint8_t low, std::uint8_t high, Visit& visit)
 {
     switch (path) {
-#if TINT_AVX2
-    case ScanPath::avx2:
+#if TINT_AVX
+    case SimdPath::avx512:
+        return avx512candidates(first, last, keyoffset, low, high, visit);
+    case SimdPath::avx2:
         return avx2candidates(first, last, keyoffset, low, high, visit);
 #endif
-#if defined(__SSE2__)
-    case ScanPath::sse2:
+#if TINT_VECTORS
+    case SimdPath::sse2:
         return sse2candidates(first, last, keyoffset, low, high, visit);
 #endif
     default:
@@ -273,25 +281,9 @@ bool eachcandidate(ScanPath path, const std::uint8_t* first, const std::uint8_t*
 
 } // namespace
 
-std::vector<ScanPath> scanpaths()
-{
-    std::vector<ScanPath> paths{ScanPath::plain};
-#if defined(__SSE2__)
-    paths.push_back(ScanPath::sse2);
-#endif
-#if TINT_AVX2
-    if (hasavx2()) {
-        paths.push_back(ScanPath::avx2);
-    }
-#endif
-    return paths;
-}
-
-ScanPath fastestscanpath() { return scanpaths().back(); }
-
 Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette,
                                    const std::function<bool()>& progress,
-                                   const std::function<bool(std::int32_t)>& found, std::size_t block, ScanPath path)
+                                   const std::function<bool(std::int32_t)>& found, std::size_t block, SimdPath path)
 {
     // The first key from the slices.
     KeyCounter sample(palette);

@@ -3,6 +3,7 @@
 
 #include "outcome.h"
 #include "palette.h"
+#include "simdpaths.h"
 
 #include <array>
 #include <cstdint>
@@ -54,21 +55,6 @@ private:
 // palettes often start with black; then the lower colour.
 int keycolour(const KeyCounts& counts, const PaletteWords& palette);
 
-// The ways the scan takes its first look at each offset, with the same
-// results on each: a plain loop; 64 offsets a step with SSE2, the baseline of
-// x86-64; the same with AVX2, where the processor has it (not in the Windows
-// build).
-enum class ScanPath {
-    plain,
-    sse2,
-    avx2,
-};
-
-// The paths that this build has on this processor, plain first, the fastest
-// last.
-std::vector<ScanPath> scanpaths();
-ScanPath fastestscanpath();
-
 enum class ScanProblem {
     none,
     unreadable, // a read failed with an error
@@ -83,8 +69,8 @@ enum class ScanProblem {
 // progress() is called before window p is tested, for each p + 1 that is a
 // mark of the progress bar; found(p) is called for each match, in order.
 // Either stops the scan by returning false. The ROM is read in blocks of
-// `block` bytes; `path` is the fastest one unless a test asks for another.
+// `block` bytes, the first look at each offset taken along `path`: the
+// key's two bytes compared at 64 offsets a step on the vector paths.
 Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const PaletteWords& palette,
                                    const std::function<bool()>& progress,
-                                   const std::function<bool(std::int32_t)>& found, std::size_t block,
-                                   ScanPath path = fastestscanpath());
+                                   const std::function<bool(std::int32_t)>& found, std::size_t block, SimdPath path);

@@ -1,16 +1,6 @@
 #include "wordlook.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
-// The AVX-512 path, for GCC and Clang on x86-64. Not on Windows, whose GCC
-// does not align the stack for the spills of vector registers.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-#define TINT_AVX512 1
-#else
-#define TINT_AVX512 0
-#endif
+#include "simdtarget.h"
 
 namespace {
 
@@ -41,10 +31,9 @@ struct Sieve {
 // and the low byte's 0-2. A word that both let through is tested itself.
 constexpr Sieve kSieves[] = {{{true, 0}, {false, 0}, {true, 3}}, {{false, 5}, {true, 0}, {false, 0}}};
 
-#if TINT_AVX512
+#if TINT_AVX
 constexpr std::ptrdiff_t kStep = 64;
 constexpr std::size_t kTables = 8;
-#define TINT_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // A sieve's tables in vector registers, each of two halves.
 struct SieveVectors {
@@ -82,12 +71,6 @@ TINT_AVX512_TARGET __mmask64 sieved(const SieveVectors& sieve, __m512i byte, __m
     const __m512i bits = _mm512_set_epi64(0, kBitOfPlace, 0, kBitOfPlace, 0, kBitOfPlace, 0, kBitOfPlace);
     return _mm512_test_epi8_mask(bytes, _mm512_shuffle_epi8(bits, bit));
 }
-
-bool hasavx512()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
-}
 #endif
 
 } // namespace
@@ -124,18 +107,7 @@ void WordLook::makesieves()
     }
 }
 
-std::vector<LookPath> lookpaths()
-{
-    std::vector<LookPath> paths{LookPath::plain};
-#if TINT_AVX512
-    if (hasavx512()) {
-        paths.push_back(LookPath::avx512);
-    }
-#endif
-    return paths;
-}
-
-#if TINT_AVX512
+#if TINT_AVX
 TINT_AVX512_TARGET std::size_t WordLook::sift(const std::uint8_t*& at, const std::uint8_t* stop,
                                               std::vector<std::uint32_t>& counts, const std::uint8_t** places,
                                               std::size_t room) const

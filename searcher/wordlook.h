@@ -4,23 +4,12 @@
 #pragma once
 
 #include "palette.h"
+#include "simdpaths.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// The ways the first look is taken, with the same results on each: a plain
-// loop; 64 offsets a step with AVX-512 (its byte permutes, VBMI), where the
-// processor has them (not in the Windows build).
-enum class LookPath {
-    plain,
-    avx512,
-};
-
-// The paths that this build has on this processor, plain first, the fastest
-// last.
-std::vector<LookPath> lookpaths();
 
 inline std::uint16_t wordat(const std::uint8_t* at)
 {
@@ -48,7 +37,7 @@ public:
     // word is in the set, in order, but for the fill where the path counts
     // it into `counts` (by index) itself.
     template <typename Visit>
-    void look(LookPath path, const std::uint8_t* at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+    void look(SimdPath path, const std::uint8_t* at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
               Visit& visit) const;
 
 private:
@@ -79,10 +68,10 @@ private:
 };
 
 template <typename Visit>
-void WordLook::look(LookPath path, const std::uint8_t* at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
                     Visit& visit) const
 {
-    if (path == LookPath::avx512) {
+    if (path == SimdPath::avx512) {
         // Until a step no longer fits (or, in a build without the path, at once).
         std::array<const std::uint8_t*, kPlaces> places;
         for (const std::uint8_t* before = nullptr; at != before;) {

@@ -76,7 +76,7 @@ TEST_F(RowSearch, AgreesWithThePlainReference)
         const std::vector<Found> expected = pieces(referencepieces(rom.data(), rom.size(), rows));
         EXPECT_FALSE(expected.empty());
         const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
-        for (const LookPath look : lookpaths()) {
+        for (const SimdPath look : simdpaths()) {
             for (const std::size_t block :
                  {std::size_t{64}, std::size_t{97}, std::size_t{1000}, std::size_t{1} << 17}) {
                 for (const std::size_t parts : {1, 3}) {

@@ -42,7 +42,7 @@ std::string tempname(const char* stem)
 
 // The scan's events in order on a file that holds `rom`.
 std::vector<int> scanevents(const Bytes& rom, const PaletteWords& palette, std::size_t block,
-                            ScanPath path = fastestscanpath())
+                            SimdPath path = simdpaths().back())
 {
     const std::string name = tempname("scan-test");
     writefile(name, rom);
@@ -183,13 +183,13 @@ class Reference : public ::testing::TestWithParam<ReferenceCase> {};
 TEST_P(Reference, EveryPathAgreesWithThePlainReference)
 {
     const ReferenceCase& c = GetParam();
-    const std::vector<ScanPath> paths = scanpaths();
+    const std::vector<SimdPath> paths = simdpaths();
     int input = 0;
     for (const ScanInput& in : c.inputs()) {
         const std::vector<int> expected = referenceevents(in.rom, in.palette);
         std::vector<std::size_t> blocks = c.blocks;
         blocks.push_back(scanblock(static_cast<std::int32_t>(in.rom.size())));
-        for (const ScanPath path : paths) {
+        for (const SimdPath path : paths) {
             for (const std::size_t block : blocks) {
                 EXPECT_EQ(scanevents(in.rom, in.palette, block, path), expected)
                     << "input " << input << ", path " << static_cast<int>(path) << ", block " << block;
@@ -204,14 +204,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Reference, ::testing::ValuesIn(kReferenceCases),
 
 TEST(Scan, TheVectorPathsAreThereWhereTheProcessorHasThem)
 {
-    const std::vector<ScanPath> paths = scanpaths();
+    const std::vector<SimdPath> paths = simdpaths();
     ASSERT_FALSE(paths.empty());
-    EXPECT_EQ(paths.front(), ScanPath::plain);
+    EXPECT_EQ(paths.front(), SimdPath::plain);
 #if defined(__x86_64__)
     // SSE2 is the baseline of x86-64.
-    EXPECT_NE(std::find(paths.begin(), paths.end(), ScanPath::sse2), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), SimdPath::sse2), paths.end());
 #endif
-    EXPECT_EQ(fastestscanpath(), paths.back());
+    // TINT_SIMD chooses one of them by its name, and nothing else.
+    const auto chosen = [](const char* name) {
+#if defined(_WIN32)
+        _putenv_s("TINT_SIMD", name == nullptr ? "" : name);
+#else
+        name == nullptr ? unsetenv("TINT_SIMD") : setenv("TINT_SIMD", name, 1);
+#endif
+        return chosensimdpath();
+    };
+    for (const SimdPath path : paths) {
+        const Outcome<SimdChoice> choice = chosen(simdname(path));
+        EXPECT_TRUE(choice.ok()) << simdname(path);
+        EXPECT_EQ(choice.value.path, path);
+    }
+    for (const char* name : {"fast", "AVX2", "sse3", "plain "}) {
+        EXPECT_FALSE(chosen(name).ok()) << name;
+    }
+    if (paths.back() != SimdPath::avx512) {
+        EXPECT_FALSE(chosen("avx512").ok());
+    }
+    EXPECT_EQ(chosen(nullptr).value.path, paths.back());
 }
 
 TEST(Scan, KeyIsTheRarestWordAndNotFillOnATie)
@@ -287,7 +307,7 @@ protected:
         std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
         EXPECT_NE(file, nullptr);
         const Outcome<Done, ScanProblem> end =
-            scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found, 64);
+            scanrom(file, static_cast<std::int32_t>(rom.size()), palette, progress, found, 64, SimdPath::plain);
         std::fclose(file);
         return end.problem;
     }
@@ -332,7 +352,8 @@ TEST_F(ScanFile, ReportsReadErrors)
     std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(scanrom(
-                  file, 10, searched(randompalette(1)), [] { return true; }, [](std::int32_t) { return true; }, 64)
+                  file, 10, searched(randompalette(1)), [] { return true; }, [](std::int32_t) { return true; }, 64,
+                  SimdPath::plain)
                   .problem,
               ScanProblem::unreadable);
     std::fclose(file);

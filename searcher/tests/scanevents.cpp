@@ -3,7 +3,7 @@
 #include "scan.h"
 
 std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords& palette, std::size_t block,
-                            bool& complete, ScanPath path)
+                            bool& complete, SimdPath path)
 {
     std::vector<int> events;
     const Outcome<Done, ScanProblem> end = scanrom(

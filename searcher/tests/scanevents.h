@@ -17,7 +17,7 @@ inline constexpr int kMarkEvent = -1;
 // in blocks of `block` bytes along `path`; `complete` tells whether the scan
 // got through.
 std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords& palette, std::size_t block,
-                            bool& complete, ScanPath path);
+                            bool& complete, SimdPath path);
 
 // One window at a time, each byte fetched on its own, as plainly as possible:
 // a match at p when colour words 1 to 15 at p + 2i equal the palette's, bit

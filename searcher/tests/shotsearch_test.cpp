@@ -69,7 +69,7 @@ TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
         }
         std::vector<std::vector<Found>> results;
         const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
-        for (const LookPath look : lookpaths()) {
+        for (const SimdPath look : simdpaths()) {
             for (const std::size_t block : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
                 for (const std::size_t parts : {1, 3, 8}) {
                     std::FILE* file = reopen();

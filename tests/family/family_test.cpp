@@ -110,8 +110,12 @@ TEST_P(Help, AndVersionAreShownWithoutAPause)
     EXPECT_EQ(help.output.find(kPauseText), std::string::npos);
     EXPECT_EQ(run(c.program, {"-h"}).output, help.output);
     const RunResult version = run(c.program, {"--version"});
-    EXPECT_EQ(version.output, std::string(c.name) + " (" + c.title + ") " + kVersionNumber +
-                                  "\nQuillmere palette tools for SNES ROM images\n");
+    const std::string lines = std::string(c.name) + " (" + c.title + ") " + kVersionNumber +
+                              "\nQuillmere palette tools for SNES ROM images\n";
+    // kestrel names the path of its first look too.
+    const std::string note = c.name == std::string("kestrel") ? "first look: " : "";
+    EXPECT_EQ(version.output.substr(0, lines.size() + note.size()), lines + note);
+    EXPECT_EQ(version.output.find('\n', lines.size()), note.empty() ? std::string::npos : version.output.size() - 1);
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(files().empty()) << "no file read or written";
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string name = scratchfile(rom, romsize);
     const RomOpener reopen = [&name] { return std::fopen(name.c_str(), "rb"); };
-    for (const LookPath path : lookpaths()) {
+    for (const SimdPath path : simdpaths()) {
         for (std::size_t parts = 1; parts <= 3; ++parts) {
             std::FILE* file = reopen();
             const Outcome<std::vector<Piece>, ScanProblem> found =

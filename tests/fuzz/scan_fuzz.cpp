@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* file = std::fopen(scratchfile(rom, romsize).c_str(), "rb");
     const std::vector<int> expected = referenceevents(rom, romsize, palette);
     // Every path of the first look, each over the whole ROM.
-    for (const ScanPath path : scanpaths()) {
+    for (const SimdPath path : simdpaths()) {
         std::rewind(file);
         bool complete = false;
         const std::vector<int> events = scanevents(file, romsize, palette, block, complete, path);
