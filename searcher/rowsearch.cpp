@@ -94,17 +94,9 @@ bool chooseanchors(std::FILE* rom, std::int32_t size, const std::vector<PaletteW
 {
     constexpr double kAnchorMargin = 10;
     constexpr std::int32_t kFewestSampled = 64;
-    std::vector<std::uint32_t> seen(colours.words.size(), 0);
-    std::size_t positions = 0;
-    const bool read = lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
-        for (std::size_t p = 0; p + 1 < length; ++p) {
-            const std::uint16_t word = wordat(bytes + p);
-            if (colours.look.holds(word)) {
-                ++seen[colours.look.of(word)];
-            }
-        }
-        positions += length - 1;
-    });
+    const Outcome<SliceCounts> slices = countslices(rom, size, colours.look, colours.words.size());
+    const std::vector<std::uint32_t>& seen = slices.value.seen;
+    const std::size_t positions = slices.value.positions;
     const auto share = [&](std::uint16_t word) {
         return size < kFewestSampled ? 0.0 : double(seen[colours.look.of(word)]) / double(positions);
     };
@@ -148,17 +140,12 @@ bool chooseanchors(std::FILE* rom, std::int32_t size, const std::vector<PaletteW
             word.anchor = word.anchor || place.anchor;
         }
     }
-    std::vector<std::size_t> order(colours.words.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&seen](std::size_t a, std::size_t b) { return seen[a] > seen[b]; });
-    std::vector<std::size_t> fill;
-    for (const std::size_t w : order) {
-        if (!colours.words[w].anchor && fill.size() < WordLook::kFillWords) {
-            fill.push_back(w);
-        }
+    std::vector<bool> eligible;
+    for (const Colours::Word& word : colours.words) {
+        eligible.push_back(!word.anchor);
     }
-    colours.look.choosefill(fill);
-    return read;
+    colours.look.choosefill(seen, positions, eligible);
+    return slices.ok();
 }
 
 // The longest run of the row's colours around colour `place.colour` at

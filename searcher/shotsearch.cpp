@@ -25,9 +25,6 @@ constexpr std::size_t kFewestColours = 3;
 // Windows kept during the pass, by the chance figure that the slices' counts
 // give: a hundred times the limit, as the slices only sample the ROM.
 constexpr double kKeptChance = 100 * kLargestChance;
-// A colour of the picture that stands at this share of the slices' offsets
-// or more is fill: no evidence, counted but matched in no window.
-constexpr double kFillShare = 1.0 / 64;
 
 // The chance figure of a window by the colours it holds, from each colour's
 // share of the ROM's offsets: the ROM's windows x the ways to choose that
@@ -401,36 +398,18 @@ Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
     words.look = WordLook(list);
     const WordLook& look = words.look;
     // The words' shares of the slices, at least one place each, for the
-    // windows kept during the pass (each colour's, its words' together) and
+    // windows kept during the pass (each colour's, its words' together), and
     // the fill.
-    std::vector<double> wordshares(list.size(), 0);
-    std::size_t positions = 0;
-    if (!lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
-            for (std::size_t p = 0; p + 1 < length; ++p) {
-                const std::uint16_t word = wordat(bytes + p);
-                if (look.holds(word)) {
-                    wordshares[look.of(word)] += 1;
-                }
-            }
-            positions += length - 1;
-        })) {
+    const Outcome<SliceCounts> slices = countslices(rom, size, look, list.size());
+    if (!slices.ok()) {
         return {ScanProblem::unreadable, {}};
     }
     std::vector<double> shares(colours.size(), 0);
     for (std::size_t w = 0; w < list.size(); ++w) {
-        wordshares[w] = std::max(wordshares[w], 1.0) / double(std::max<std::size_t>(positions, 1));
-        shares[words.colourof[w]] += wordshares[w];
+        shares[words.colourof[w]] += double(std::max<std::uint32_t>(slices.value.seen[w], 1)) /
+                                     double(std::max<std::size_t>(slices.value.positions, 1));
     }
-    std::vector<std::size_t> fill;
-    for (std::size_t w = 0; w < list.size(); ++w) {
-        if (wordshares[w] >= kFillShare) {
-            fill.push_back(w);
-        }
-    }
-    std::stable_sort(fill.begin(), fill.end(),
-                     [&wordshares](std::size_t a, std::size_t b) { return wordshares[a] > wordshares[b]; });
-    fill.resize(std::min(fill.size(), WordLook::kFillWords));
-    words.look.choosefill(fill);
+    words.look.choosefill(slices.value.seen, slices.value.positions, std::vector<bool>(list.size(), true));
     const Chances estimates(shares, size);
 
     std::vector<PartWindows> parts = searchinparts<PartWindows>(
@@ -488,8 +467,8 @@ Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
         return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
     });
     std::vector<bool> common(colours.size(), false);
-    for (const std::size_t w : fill) {
-        common[words.colourof[w]] = true;
+    for (std::size_t w = 0; w < list.size(); ++w) {
+        common[words.colourof[w]] = common[words.colourof[w]] || look.isfill(w);
     }
     return {ScanProblem::none, {chosen, common}};
 }

@@ -1,6 +1,9 @@
 #include "wordlook.h"
 
+#include "romblocks.h"
 #include "simdtarget.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -84,19 +87,55 @@ WordLook::WordLook(const std::vector<std::uint16_t>& words) : words_(words), fil
     makesieves();
 }
 
-void WordLook::choosefill(const std::vector<std::size_t>& fill)
+void WordLook::choosefill(const std::vector<std::uint32_t>& seen, std::size_t positions,
+                          const std::vector<bool>& eligible)
 {
+    // A word at a 64th of the offsets or more; of a ROM too small for that
+    // to tell, any seen at all.
+    constexpr std::size_t kFillShare = 64;
+    std::vector<std::size_t> order;
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        if (eligible[w] && std::max<std::size_t>(seen[w], 1) * kFillShare >= positions) {
+            order.push_back(w);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&seen](std::size_t a, std::size_t b) { return seen[a] > seen[b]; });
     fill_.assign(words_.size(), false);
     fillwords_.clear();
-    for (std::size_t k = 0; k < fill.size() && k < kFillWords; ++k) {
-        fill_[fill[k]] = true;
-        fillwords_.push_back(words_[fill[k]]);
+    for (std::size_t k = 0; k < order.size() && k < kFillWords; ++k) {
+        fill_[order[k]] = true;
+        fillwords_.push_back(words_[order[k]]);
     }
     makesieves();
 }
 
+Outcome<SliceCounts> countslices(std::FILE* rom, std::int32_t size, const WordLook& look, std::size_t words)
+{
+    SliceCounts counts;
+    counts.seen.assign(words, 0);
+    const bool read = lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
+        for (std::size_t p = 0; p + 1 < length; ++p) {
+            const std::uint16_t word = wordat(bytes + p);
+            if (look.holds(word)) {
+                ++counts.seen[look.of(word)];
+            }
+        }
+        counts.positions += length - 1;
+    });
+    return {read ? Unexplained::none : Unexplained::failed, counts};
+}
+
 void WordLook::makesieves()
 {
+    compared_.clear();
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        if (!fill_[w]) {
+            compared_.push_back(words_[w]);
+        }
+    }
+    if (compared_.size() > kComparedWords) {
+        compared_.clear();
+    }
     sieves_ = {};
     for (std::size_t s = 0; s < sieves_.size(); ++s) {
         for (std::size_t w = 0; w < words_.size(); ++w) {
@@ -107,10 +146,183 @@ void WordLook::makesieves()
     }
 }
 
+std::size_t WordLook::sift(SimdPath path, const std::uint8_t*& at, const std::uint8_t* stop,
+                           std::vector<std::uint32_t>& counts, const std::uint8_t** places, std::size_t room) const
+{
+    switch (path) {
 #if TINT_AVX
-TINT_AVX512_TARGET std::size_t WordLook::sift(const std::uint8_t*& at, const std::uint8_t* stop,
-                                              std::vector<std::uint32_t>& counts, const std::uint8_t** places,
-                                              std::size_t room) const
+    case SimdPath::avx512:
+        return siftavx512(at, stop, counts, places, room);
+    case SimdPath::avx2:
+        return siftavx2(at, stop, counts, places, room);
+#endif
+#if TINT_VECTORS
+    case SimdPath::sse2:
+        return siftsse2(at, stop, counts, places, room);
+#endif
+    default:
+        break;
+    }
+    return 0;
+}
+
+std::uint64_t WordLook::fillstep(SimdPath path, const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
+{
+    switch (path) {
+#if TINT_AVX
+    case SimdPath::avx2:
+        return fillstepavx2(at, counts);
+#endif
+#if TINT_VECTORS
+    case SimdPath::sse2:
+        return fillstepsse2(at, counts);
+#endif
+    default:
+        break;
+    }
+    return 0;
+}
+
+#if TINT_VECTORS
+namespace {
+
+// The 64 offsets of a step, 16 a vector: the low byte of each word, and the
+// high one with bit 15 cleared.
+struct Step16 {
+    __m128i lows[4];
+    __m128i highs[4];
+};
+
+Step16 loadstep16(const std::uint8_t* at)
+{
+    const __m128i colourbits = _mm_set1_epi8(0x7F);
+    Step16 step;
+    for (int part = 0; part < 4; ++part) {
+        step.lows[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        step.highs[part] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1 + 16 * part)), colourbits);
+    }
+    return step;
+}
+
+// The mask of the step's offsets whose word is `word`.
+std::uint64_t offsetsof(const Step16& step, std::uint16_t word)
+{
+    const __m128i low = _mm_set1_epi8(static_cast<char>(word & 0xFF));
+    const __m128i high = _mm_set1_epi8(static_cast<char>(word >> 8));
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(step.lows[part], low), _mm_cmpeq_epi8(step.highs[part], high));
+        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(both))} << (16 * part);
+    }
+    return mask;
+}
+
+} // namespace
+
+std::uint64_t WordLook::fillstepsse2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
+{
+    const Step16 step = loadstep16(at);
+    std::uint64_t fill = 0;
+    for (const std::uint16_t word : fillwords_) {
+        const std::uint64_t offsets = offsetsof(step, word);
+        counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
+        fill |= offsets;
+    }
+    return fill;
+}
+
+std::size_t WordLook::siftsse2(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+                               const std::uint8_t** places, std::size_t room) const
+{
+    std::size_t found = 0;
+    for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
+        const Step16 step = loadstep16(at);
+        for (const std::uint16_t word : fillwords_) {
+            counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsetsof(step, word)));
+        }
+        std::uint64_t hits = 0;
+        for (const std::uint16_t word : compared_) {
+            hits |= offsetsof(step, word);
+        }
+        for (; hits != 0; hits &= hits - 1) {
+            places[found++] = at + __builtin_ctzll(hits);
+        }
+    }
+    return found;
+}
+#endif
+
+#if TINT_AVX
+namespace {
+
+struct Step32 {
+    __m256i lows[2];
+    __m256i highs[2];
+};
+
+TINT_AVX2_TARGET Step32 loadstep32(const std::uint8_t* at)
+{
+    const __m256i colourbits = _mm256_set1_epi8(0x7F);
+    Step32 step;
+    for (int part = 0; part < 2; ++part) {
+        step.lows[part] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * part));
+        step.highs[part] =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1 + 32 * part)), colourbits);
+    }
+    return step;
+}
+
+TINT_AVX2_TARGET std::uint64_t offsetsof(const Step32& step, std::uint16_t word)
+{
+    const __m256i low = _mm256_set1_epi8(static_cast<char>(word & 0xFF));
+    const __m256i high = _mm256_set1_epi8(static_cast<char>(word >> 8));
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 2; ++part) {
+        const __m256i both =
+            _mm256_and_si256(_mm256_cmpeq_epi8(step.lows[part], low), _mm256_cmpeq_epi8(step.highs[part], high));
+        mask |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(both))} << (32 * part);
+    }
+    return mask;
+}
+
+} // namespace
+
+TINT_AVX2_TARGET std::uint64_t WordLook::fillstepavx2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
+{
+    const Step32 step = loadstep32(at);
+    std::uint64_t fill = 0;
+    for (const std::uint16_t word : fillwords_) {
+        const std::uint64_t offsets = offsetsof(step, word);
+        counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
+        fill |= offsets;
+    }
+    return fill;
+}
+
+TINT_AVX2_TARGET std::size_t WordLook::siftavx2(const std::uint8_t*& at, const std::uint8_t* stop,
+                                                std::vector<std::uint32_t>& counts, const std::uint8_t** places,
+                                                std::size_t room) const
+{
+    std::size_t found = 0;
+    for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
+        const Step32 step = loadstep32(at);
+        for (const std::uint16_t word : fillwords_) {
+            counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsetsof(step, word)));
+        }
+        std::uint64_t hits = 0;
+        for (const std::uint16_t word : compared_) {
+            hits |= offsetsof(step, word);
+        }
+        for (; hits != 0; hits &= hits - 1) {
+            places[found++] = at + __builtin_ctzll(hits);
+        }
+    }
+    return found;
+}
+
+TINT_AVX512_TARGET std::size_t WordLook::siftavx512(const std::uint8_t*& at, const std::uint8_t* stop,
+                                                    std::vector<std::uint32_t>& counts, const std::uint8_t** places,
+                                                    std::size_t room) const
 {
     const SieveVectors low = sievevectors(sieves_[0]);
     const SieveVectors high = sievevectors(sieves_[1]);
@@ -144,12 +356,5 @@ TINT_AVX512_TARGET std::size_t WordLook::sift(const std::uint8_t*& at, const std
         }
     }
     return found;
-}
-#else
-std::size_t WordLook::sift(const std::uint8_t*& /*at*/, const std::uint8_t* /*stop*/,
-                           std::vector<std::uint32_t>& /*counts*/, const std::uint8_t** /*places*/,
-                           std::size_t /*room*/) const
-{
-    return 0;
 }
 #endif

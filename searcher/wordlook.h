@@ -3,12 +3,14 @@
 // offset found visited, some very common words only counted.
 #pragma once
 
+#include "outcome.h"
 #include "palette.h"
 #include "simdpaths.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 inline std::uint16_t wordat(const std::uint8_t* at)
@@ -18,15 +20,20 @@ inline std::uint16_t wordat(const std::uint8_t* at)
 
 // The set of words looked for, each known by its index: its place in the
 // list it was made from. Up to kFillWords of them may be fill: words so
-// common in ROMs (0x0000, 0x7FFF) that the AVX-512 path counts them 64
-// offsets at a time and does not visit them; the plain path visits them too.
+// common in ROMs (0x0000, 0x7FFF) that the vector paths count them 64
+// offsets at a time and do not visit them; the plain path visits them too.
+// The vector paths let through, of the other offsets, those that the sieves
+// pass (AVX-512), or those that hold one of a few words compared at once
+// (SSE2, AVX2), or else those that the plain test passes.
 class WordLook {
 public:
     static constexpr std::size_t kFillWords = 4;
 
     explicit WordLook(const std::vector<std::uint16_t>& words);
-    // The indices of the fill, the most common first; at most kFillWords.
-    void choosefill(const std::vector<std::size_t>& fill);
+    // The fill: of the words that `eligible` allows (by index), the up to
+    // kFillWords most often seen (`seen` of them at `positions` offsets),
+    // each at a 64th of the offsets or more.
+    void choosefill(const std::vector<std::uint32_t>& seen, std::size_t positions, const std::vector<bool>& eligible);
 
     bool holds(std::uint16_t word) const { return (held_[word >> 6] >> (word & 63) & 1) != 0; }
     // The index of a word of the set.
@@ -41,12 +48,24 @@ public:
               Visit& visit) const;
 
 private:
-    // The AVX-512 path: 64 offsets a step from `at` while a whole step lies
-    // before `stop` and `places` has room for one; the offsets that the
-    // sieves let through put into `places`, the fill counted. `at` is left
-    // at the first offset not looked at; returns the number of places put.
-    std::size_t sift(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
-                     const std::uint8_t** places, std::size_t room) const;
+    // A vector path: 64 offsets a step from `at` while a whole step lies
+    // before `stop` and `places` has room for one; the offsets let through
+    // put into `places`, the fill counted. `at` is left at the first offset
+    // not looked at; returns the number of places put.
+    std::size_t sift(SimdPath path, const std::uint8_t*& at, const std::uint8_t* stop,
+                     std::vector<std::uint32_t>& counts, const std::uint8_t** places, std::size_t room) const;
+    std::size_t siftsse2(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+                         const std::uint8_t** places, std::size_t room) const;
+    std::size_t siftavx2(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+                         const std::uint8_t** places, std::size_t room) const;
+    std::size_t siftavx512(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+                           const std::uint8_t** places, std::size_t room) const;
+    // The SSE2 and AVX2 paths where they compare no words at once: of the 64
+    // offsets from `at`, the mask of those that hold fill, each fill word
+    // counted.
+    std::uint64_t fillstep(SimdPath path, const std::uint8_t* at, std::vector<std::uint32_t>& counts) const;
+    std::uint64_t fillstepsse2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const;
+    std::uint64_t fillstepavx2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const;
     // The sieves of the words that are no fill.
     void makesieves();
 
@@ -59,6 +78,10 @@ private:
     std::vector<std::uint16_t> index_ = std::vector<std::uint16_t>(kWords, 0);
     std::vector<bool> fill_;
     std::vector<std::uint16_t> fillwords_;
+    // The words that are no fill, where the SSE2 and AVX2 paths compare
+    // them all at once (at most kComparedWords), else empty.
+    static constexpr std::size_t kComparedWords = 16;
+    std::vector<std::uint16_t> compared_;
     // A bit for each word of the set: the plain path's look, small enough to
     // stay in the processor's first cache.
     std::array<std::uint64_t, kWords / 64> held_{};
@@ -67,16 +90,45 @@ private:
     std::array<std::array<std::array<std::uint8_t, 128>, 8>, 2> sieves_{};
 };
 
+// How often the ROM's slices (lookatslices) hold each word of the set, by
+// index, and at how many offsets they were looked at; a failure when a read
+// fails. The ROM is left at its start.
+struct SliceCounts {
+    std::vector<std::uint32_t> seen;
+    std::size_t positions = 0;
+};
+Outcome<SliceCounts> countslices(std::FILE* rom, std::int32_t size, const WordLook& look, std::size_t words);
+
 template <typename Visit>
 void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
                     Visit& visit) const
 {
-    if (path == SimdPath::avx512) {
+    if ((path == SimdPath::sse2 || path == SimdPath::avx2) && compared_.empty()) {
+        // Too many words to compare at once: the fill told apart 64 offsets a
+        // step, the others tested one by one.
+        for (; stop - at >= kStep; at += kStep) {
+            const std::uint64_t fill = fillstep(path, at, counts);
+            if (fill == 0) {
+                for (const std::uint8_t* place = at; place < at + kStep; ++place) {
+                    if (holds(wordat(place))) {
+                        visit(place);
+                    }
+                }
+                continue;
+            }
+            for (std::uint64_t rest = ~fill; rest != 0; rest &= rest - 1) {
+                const std::uint8_t* place = at + __builtin_ctzll(rest);
+                if (holds(wordat(place))) {
+                    visit(place);
+                }
+            }
+        }
+    } else if (path != SimdPath::plain) {
         // Until a step no longer fits (or, in a build without the path, at once).
         std::array<const std::uint8_t*, kPlaces> places;
         for (const std::uint8_t* before = nullptr; at != before;) {
             before = at;
-            const std::size_t found = sift(at, stop, counts, places.data(), kPlaces);
+            const std::size_t found = sift(path, at, stop, counts, places.data(), kPlaces);
             for (std::size_t k = 0; k < found; ++k) {
                 if (holds(wordat(places[k]))) {
                     visit(places[k]);
