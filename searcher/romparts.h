@@ -26,6 +26,12 @@ struct SearchWays {
 // the processor's threads, blocks of scanblock() of a part, along `path`.
 SearchWays searchways(std::int32_t size, SimdPath path);
 
+// Why a search of the ROM in parts failed.
+enum class SearchProblem {
+    none,
+    unreadable, // a read failed with an error
+};
+
 // Opens another stream of the ROM at its start; null where it cannot.
 using RomOpener = std::function<std::FILE*()>;
 

@@ -249,13 +249,13 @@ bool unusedrow(const PaletteWords& row)
     return distinct.size() < kShortestPiece;
 }
 
-Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t size,
+Outcome<std::vector<Piece>, SearchProblem> findpieces(std::FILE* rom, std::int32_t size,
                                                     const std::vector<PaletteWords>& rows, const RomOpener& reopen,
                                                     const SearchWays& ways)
 {
     Colours colours = palettecolours(rows);
     if (!chooseanchors(rom, size, rows, colours)) {
-        return {ScanProblem::unreadable, {}};
+        return {SearchProblem::unreadable, {}};
     }
     std::vector<PartFinding> parts = searchinparts<PartFinding>(
         rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
@@ -268,7 +268,7 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
     std::vector<std::uint32_t> counts(colours.words.size(), 0);
     for (const PartFinding& part : parts) {
         if (!part.read) {
-            return {ScanProblem::unreadable, {}};
+            return {SearchProblem::unreadable, {}};
         }
         for (std::size_t w = 0; w < counts.size(); ++w) {
             counts[w] += part.counts[w];
@@ -288,7 +288,7 @@ Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t
     std::sort(evidence.begin(), evidence.end(), [](const Piece& a, const Piece& b) {
         return std::tie(a.offset, a.row, a.first) < std::tie(b.offset, b.row, b.first);
     });
-    return {ScanProblem::none, evidence};
+    return {SearchProblem::none, evidence};
 }
 
 std::vector<Piece> coveringpieces(const std::vector<Piece>& pieces, std::size_t row)

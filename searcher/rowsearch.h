@@ -39,7 +39,7 @@ bool unusedrow(const PaletteWords& row);
 // each a run that cannot be longer, in order of offset, row and first colour.
 // Parts after the first are read through streams from `reopen`; as many as
 // it opens.
-Outcome<std::vector<Piece>, ScanProblem> findpieces(std::FILE* rom, std::int32_t size,
+Outcome<std::vector<Piece>, SearchProblem> findpieces(std::FILE* rom, std::int32_t size,
                                                     const std::vector<PaletteWords>& rows, const RomOpener& reopen,
                                                     const SearchWays& ways);
 

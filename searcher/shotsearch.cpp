@@ -378,7 +378,7 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
 
 } // namespace
 
-Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
+Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t size,
                                               const std::vector<std::vector<std::uint16_t>>& colours,
                                               const RomOpener& reopen, const SearchWays& ways)
 {
@@ -402,7 +402,7 @@ Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
     // the fill.
     const Outcome<SliceCounts> slices = countslices(rom, size, look, list.size());
     if (!slices.ok()) {
-        return {ScanProblem::unreadable, {}};
+        return {SearchProblem::unreadable, {}};
     }
     std::vector<double> shares(colours.size(), 0);
     for (std::size_t w = 0; w < list.size(); ++w) {
@@ -420,7 +420,7 @@ Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
     std::vector<Window> kept;
     for (PartWindows& part : parts) {
         if (!part.read) {
-            return {ScanProblem::unreadable, {}};
+            return {SearchProblem::unreadable, {}};
         }
         for (std::size_t c = 0; c < counts.size(); ++c) {
             counts[c] += part.counts[c];
@@ -454,7 +454,7 @@ Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
     const bool screen = colours.size() > kColours;
     for (Window& window : candidates) {
         if (!withfill(rom, size, words, window) || !alignwindow(rom, size, words, chances, screen, chosen, window)) {
-            return {ScanProblem::unreadable, {}};
+            return {SearchProblem::unreadable, {}};
         }
         const auto overlaps = [&window](const Window& better) {
             return (better.offset - window.offset) % 2 == 0 && std::abs(better.offset - window.offset) < kSpan;
@@ -470,7 +470,7 @@ Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
     for (std::size_t w = 0; w < list.size(); ++w) {
         common[words.colourof[w]] = common[words.colourof[w]] || look.isfill(w);
     }
-    return {ScanProblem::none, {chosen, common}};
+    return {SearchProblem::none, {chosen, common}};
 }
 
 std::vector<Window> coveringwindows(const std::vector<Window>& windows)

@@ -50,7 +50,7 @@ struct ShotFinding {
     // Of each colour, whether it is fill: too common in the ROM to tell.
     std::vector<bool> common;
 };
-Outcome<ShotFinding, ScanProblem> findwindows(std::FILE* rom, std::int32_t size,
+Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t size,
                                                       const std::vector<std::vector<std::uint16_t>>& colours,
                                                       const RomOpener& reopen, const SearchWays& ways);
 

@@ -81,7 +81,7 @@ TEST_F(RowSearch, AgreesWithThePlainReference)
                  {std::size_t{64}, std::size_t{97}, std::size_t{1000}, std::size_t{1} << 17}) {
                 for (const std::size_t parts : {1, 3}) {
                     std::FILE* file = reopen();
-                    const Outcome<std::vector<Piece>, ScanProblem> found =
+                    const Outcome<std::vector<Piece>, SearchProblem> found =
                         findpieces(file, static_cast<std::int32_t>(rom.size()), rows, reopen, {block, parts, look});
                     std::fclose(file);
                     ASSERT_TRUE(found.ok());

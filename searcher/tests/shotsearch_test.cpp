@@ -73,7 +73,7 @@ TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
             for (const std::size_t block : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
                 for (const std::size_t parts : {1, 3, 8}) {
                     std::FILE* file = reopen();
-                    const Outcome<ShotFinding, ScanProblem> found =
+                    const Outcome<ShotFinding, SearchProblem> found =
                         findwindows(file, static_cast<std::int32_t>(rom.size()), words, reopen, {block, parts, look});
                     std::fclose(file);
                     ASSERT_TRUE(found.ok());

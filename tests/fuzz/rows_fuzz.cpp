@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SimdPath path : simdpaths()) {
         for (std::size_t parts = 1; parts <= 3; ++parts) {
             std::FILE* file = reopen();
-            const Outcome<std::vector<Piece>, ScanProblem> found =
+            const Outcome<std::vector<Piece>, SearchProblem> found =
                 findpieces(file, static_cast<std::int32_t>(romsize), rows, reopen, {block, parts, path});
             std::fclose(file);
             if (!found.ok() || found.value.size() != expected.size()) {

@@ -1,0 +1,214 @@
+#include "picturemode.h"
+
+#include "console.h"
+#include "kestreltexts.h"
+#include "picture.h"
+#include "romfile.h"
+#include "searchend.h"
+#include "shotreport.h"
+#include "shotsearch.h"
+#include "widening.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+using namespace kestrel;
+
+namespace {
+
+constexpr std::size_t kFewestShotColours = 3;
+// A widening explains a picture when it explains this much of its pixels.
+constexpr double kExplainedShare = 0.995;
+
+std::string picturemessage(const std::string& name, PictureProblem problem)
+{
+    switch (problem) {
+    case PictureProblem::sixteenbit:
+        return textf(kSixteenBits, name.c_str());
+    case PictureProblem::toolarge:
+        return textf(kPictureTooBig, name.c_str());
+    case PictureProblem::notpicture:
+    case PictureProblem::none:
+        break;
+    }
+    return textf(kNoPicture, name.c_str());
+}
+
+// The part of a picture, in ImageMagick's geometry WxH+X+Y.
+struct PicturePart {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+};
+
+enum class PartProblem {
+    none,
+    malformed, // no WxH+X+Y
+    outside,   // it reaches past the picture
+};
+
+// The part that `text` names of the picture.
+Outcome<PicturePart, PartProblem> parsepart(const std::string& text, const Pixels& picture)
+{
+    PicturePart part;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    const auto number = [&at, end](int& value, char after) {
+        const std::from_chars_result read = std::from_chars(at, end, value);
+        const bool ok = read.ec == std::errc() && read.ptr != at && *at != '-' && *at != '+' &&
+                        (after == '\0' ? read.ptr == end : read.ptr < end && *read.ptr == after);
+        at = ok && after != '\0' ? read.ptr + 1 : read.ptr;
+        return ok;
+    };
+    const bool ok = number(part.width, 'x') && number(part.height, '+') && number(part.x, '+') &&
+                    number(part.y, '\0') && part.width > 0 && part.height > 0;
+    if (!ok) {
+        return {PartProblem::malformed, part};
+    }
+    const bool inside = std::int64_t{part.x} + part.width <= picture.width &&
+                        std::int64_t{part.y} + part.height <= picture.height;
+    return {inside ? PartProblem::none : PartProblem::outside, part};
+}
+
+std::string partmessage(const std::string& text, const Pixels& picture, PartProblem problem)
+{
+    return problem == PartProblem::malformed ? textf(kPartMalformed, text.c_str())
+                                             : textf(kPartOutside, text.c_str(), picture.width, picture.height);
+}
+
+const char* wideningname(Widening widening)
+{
+    constexpr const char* kNames[] = {kWidenedReplicated, kWidenedShifted, kWidenedRgb565, kWidenedGamma,
+                                      kWidenedGammaRamp};
+    return kNames[static_cast<std::size_t>(widening)];
+}
+
+// The colours of the part's pixels that are not transparent, and how many
+// pixels each has.
+std::vector<ColourCount> colourcounts(const Pixels& picture, const PicturePart& part)
+{
+    std::map<std::uint32_t, std::size_t> seen;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        for (int x = part.x; x < part.x + part.width; ++x) {
+            if (!picture.transparent(x, y)) {
+                const Rgb colour = picture.colour(x, y);
+                ++seen[std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue];
+            }
+        }
+    }
+    std::vector<ColourCount> colours;
+    for (const auto& [key, pixels] : seen) {
+        colours.push_back({Rgb{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
+                               static_cast<std::uint8_t>(key)},
+                           pixels});
+    }
+    return colours;
+}
+
+// The words that the colours narrow to, those of the most pixels first.
+std::vector<std::uint16_t> wordsbypixels(const std::vector<ColourCount>& colours, Widening widening)
+{
+    std::map<std::uint16_t, std::size_t> words;
+    for (const ColourCount& colour : colours) {
+        words[narrowed(colour.colour, widening).value] += colour.pixels;
+    }
+    std::vector<std::pair<std::size_t, std::uint16_t>> bypixels;
+    for (const auto& [word, pixels] : words) {
+        bypixels.emplace_back(pixels, word);
+    }
+    std::stable_sort(bypixels.begin(), bypixels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::uint16_t> found;
+    for (const auto& entry : bypixels) {
+        found.push_back(entry.second);
+    }
+    return found;
+}
+
+// The colour words of a picture's colours, most pixels first, narrowed as
+// the widening that explains the most of them undoes it (the first of the
+// table on a tie); and the share of its pixels that widening explains.
+struct ShotColours {
+    std::vector<std::uint16_t> words;
+    Widening widening = Widening::replicated;
+    double explained = 0;
+};
+
+ShotColours shotcolours(const std::vector<ColourCount>& colours)
+{
+    const std::array<std::size_t, kWidenings> explained = explainedpixels(colours);
+    const auto best =
+        static_cast<std::size_t>(std::max_element(explained.begin(), explained.end()) - explained.begin());
+    std::size_t opaque = 0;
+    for (const ColourCount& colour : colours) {
+        opaque += colour.pixels;
+    }
+    const auto widening = static_cast<Widening>(best);
+    return {wordsbypixels(colours, widening), widening, opaque == 0 ? 0 : double(explained[best]) / double(opaque)};
+}
+
+} // namespace
+
+int searchpicture(const std::string& romname, const std::string& name, const std::string& bytes,
+                  const std::string* partname, SimdPath path)
+{
+    const Outcome<Pixels, PictureProblem> picture = readpicture(bytes);
+    if (!picture.ok()) {
+        stopwitherror(picturemessage(name, picture.problem));
+    }
+    const Pixels& pixels = picture.value;
+    PicturePart part{pixels.width, pixels.height, 0, 0};
+    std::string parttext;
+    if (partname != nullptr) {
+        const Outcome<PicturePart, PartProblem> named = parsepart(*partname, pixels);
+        if (!named.ok()) {
+            stopwitherror(partmessage(*partname, pixels, named.problem));
+        }
+        part = named.value;
+        parttext = textf(kPicturePart, part.width, part.height, part.x, part.y);
+    }
+    const ShotColours colours = shotcolours(colourcounts(pixels, part));
+    const std::size_t count = colours.words.size();
+    if (count < kFewestShotColours) {
+        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count)));
+    }
+    std::printf(kPictureRead, name.c_str(), pixels.width, pixels.height, parttext.c_str(), count,
+                wideningname(colours.widening));
+    const bool approximate = colours.explained < kExplainedShare;
+    if (approximate) {
+        std::printf(kPictureApproximate, 100 * colours.explained);
+    }
+    // Of an approximate picture, each colour stands for the words within a
+    // level of it too.
+    std::vector<std::vector<std::uint16_t>> words;
+    for (const std::uint16_t word : colours.words) {
+        words.push_back(approximate ? withinalevel(ColourWord{word}) : std::vector<std::uint16_t>{word});
+    }
+
+    const Outcome<MappedRom, RomProblem> rom = openmappedrom(romname);
+    if (!rom.ok()) {
+        stopwitherror(rommessage(romname, rom.problem));
+    }
+    printmapping(romname, rom.value);
+    std::printf(kSearchingPicture, romname.c_str());
+    const RomOpener reopen = [&romname] { return openrom(romname).value; };
+    const Outcome<ShotFinding, SearchProblem> found =
+        findwindows(rom.value.file, rom.value.size, words, reopen, searchways(rom.value.size, path));
+    if (!found.ok()) {
+        stopwitherror(rommessage(romname, RomProblem::unreadable));
+    }
+    ShotReport report;
+    report.romname = romname;
+    report.map = rom.value.map;
+    report.colours = colours.words;
+    report.windows = found.value.windows;
+    report.common = found.value.common;
+    report.swatches = showswatches();
+    const RomReader read = filereader(rom.value.file);
+    printshotreport(report, read);
+    return endsearch(rom.value, shottable(report), shotpicture(report, read), kShotFilesWritten);
+}

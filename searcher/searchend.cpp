@@ -1,0 +1,25 @@
+#include "searchend.h"
+
+#include "console.h"
+#include "kestreltexts.h"
+#include "platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace kestrel;
+
+bool showswatches() { return outputisterminal() && std::getenv("NO_COLOR") == nullptr; }
+
+int endsearch(const MappedRom& rom, const std::string& table, const Picture& picture, const char* written)
+{
+    if (!replacefile(kTableName, systemlines(table))) {
+        stopwitherror(kTableUnwritable);
+    }
+    if (!replacefile(kPictureName, picture.png())) {
+        stopwitherror(kPictureUnwritable);
+    }
+    std::fputs(written, stdout);
+    std::fclose(rom.file);
+    return finishrun();
+}
