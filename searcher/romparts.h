@@ -3,9 +3,12 @@
 // a stream of its own, the first on the calling thread through the ROM's.
 #pragma once
 
+#include "platform.h"
+#include "romblocks.h"
 #include "scan.h"
 #include "wordlook.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -68,4 +71,56 @@ std::vector<Result> searchinparts(std::FILE* rom, std::int32_t size, const RomOp
         std::fclose(streams[k]);
     }
     return results;
+}
+
+// The look at one part of the ROM (`size` bytes, read through `rom`, a
+// stream of the part's own): every offset from `from` to before `to`, and
+// `margin` offsets on either side within the ROM, each word of the set
+// counted (into `counts` for the part's own offsets, not at all for the
+// others) and visit(bytes, at) called for those that are no fill, `bytes`
+// the blocks that hold `at`, with `behind` bytes before each offset kept.
+template <typename Visit>
+Outcome<Done, SearchProblem> lookatpart(std::FILE* rom, std::int32_t size, const WordLook& look, const SearchWays& ways,
+                                        std::int32_t from, std::int32_t to, std::int32_t margin, std::size_t behind,
+                                        std::vector<std::uint32_t>& counts, const Visit& visit)
+{
+    const std::int32_t first = std::max(from - margin, 0);
+    const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{to} + margin, size - 1));
+    const std::int32_t start = std::max(first - static_cast<std::int32_t>(behind), 0);
+    if (!seekto(rom, start)) {
+        return {SearchProblem::unreadable, {}};
+    }
+    RomBlocks bytes(rom, std::min(ways.block, static_cast<std::size_t>(size) + 1), behind, start,
+                    std::int64_t{last} + std::int64_t{kPaletteBytes});
+    const auto visitat = [&bytes, &visit](const std::uint8_t* at) { visit(bytes, at); };
+    std::vector<std::uint32_t> around(counts.size(), 0);
+    for (std::int32_t p = first; p < last;) {
+        if (!bytes.advance(p)) {
+            return {SearchProblem::unreadable, {}};
+        }
+        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, bytes.endofwholewindows()));
+        const std::int32_t ownend = std::clamp(to, p, end);
+        const std::int32_t ownstart = std::clamp(from, p, ownend);
+        look.look(ways.path, bytes.at(p), bytes.at(ownstart), around, visitat);
+        look.look(ways.path, bytes.at(ownstart), bytes.at(ownend), counts, visitat);
+        look.look(ways.path, bytes.at(ownend), bytes.at(end), around, visitat);
+        p = end;
+    }
+    return {SearchProblem::none, {}};
+}
+
+// The counts of the parts' words added up, and whether every part was read.
+template <typename Part> Outcome<std::vector<std::uint32_t>, SearchProblem> addcounts(const std::vector<Part>& parts)
+{
+    std::vector<std::uint32_t> counts;
+    for (const Part& part : parts) {
+        if (!part.ok()) {
+            return {SearchProblem::unreadable, {}};
+        }
+        counts.resize(std::max(counts.size(), part.value.counts.size()), 0);
+        for (std::size_t w = 0; w < part.value.counts.size(); ++w) {
+            counts[w] += part.value.counts[w];
+        }
+    }
+    return {SearchProblem::none, counts};
 }

@@ -183,29 +183,20 @@ double chance(const Colours& colours, const std::vector<std::uint32_t>& counts, 
 struct PartFinding {
     std::vector<std::uint32_t> counts;
     std::vector<Piece> pieces;
-    bool read = true;
 };
 
-// The offsets from `from` to before `to` of the ROM, from a stream of its own.
-PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows, const Colours& colours,
-                       std::int32_t from, std::int32_t to, const SearchWays& ways)
+// The offsets from `from` to before `to` of the ROM, from a stream of its
+// own; the runs around them as far as they reach: back to the first of 15
+// colours before them, on to the last.
+Outcome<PartFinding, SearchProblem> searchpart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows,
+                                               const Colours& colours, std::int32_t from, std::int32_t to,
+                                               const SearchWays& ways)
 {
     PartFinding part;
     part.counts.assign(colours.words.size(), 0);
-    // The runs around this part's words, as far as they reach: back to the
-    // first of 15 colours before them, on to the last.
-    const std::int32_t start = std::max(from - static_cast<std::int32_t>(kBehind), 0);
-    if (!seekto(rom, start)) {
-        part.read = false;
-        return part;
-    }
-    RomBlocks bytes(rom, std::min(ways.block, static_cast<std::size_t>(size) + 1), kBehind, start,
-                    std::int64_t{to} + std::int64_t{kPaletteBytes});
     std::set<std::tuple<std::size_t, std::int64_t, int>> found;
-    const auto visit = [&](const std::uint8_t* at) {
-        const std::size_t w = colours.look.of(wordat(at));
-        ++part.counts[w];
-        const Colours::Word& word = colours.words[w];
+    const auto visit = [&](const RomBlocks& bytes, const std::uint8_t* at) {
+        const Colours::Word& word = colours.words[colours.look.of(wordat(at))];
         const std::int32_t offset = bytes.offset(at);
         // A piece of 3 colours or more holds a word of a row beside this one:
         // a first test of the two words, which may let an offset through
@@ -225,17 +216,9 @@ PartFinding searchpart(std::FILE* rom, std::int32_t size, const std::vector<Pale
             }
         }
     };
-    std::int32_t p = from;
-    while (p < to) {
-        if (!bytes.advance(p)) {
-            part.read = false;
-            return part;
-        }
-        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(to, bytes.endofwholewindows()));
-        colours.look.look(ways.path, bytes.at(p), bytes.at(end), part.counts, visit);
-        p = end;
-    }
-    return part;
+    const Outcome<Done, SearchProblem> looked =
+        lookatpart(rom, size, colours.look, ways, from, to, 0, kBehind, part.counts, visit);
+    return {looked.problem, part};
 }
 
 } // namespace
@@ -257,29 +240,23 @@ Outcome<std::vector<Piece>, SearchProblem> findpieces(std::FILE* rom, std::int32
     if (!chooseanchors(rom, size, rows, colours)) {
         return {SearchProblem::unreadable, {}};
     }
-    std::vector<PartFinding> parts = searchinparts<PartFinding>(
+    const std::vector<Outcome<PartFinding, SearchProblem>> parts = searchinparts<Outcome<PartFinding, SearchProblem>>(
         rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
             return searchpart(stream, size, rows, colours, from, to, ways);
         });
-
+    const Outcome<std::vector<std::uint32_t>, SearchProblem> counts = addcounts(parts);
+    if (!counts.ok()) {
+        return {counts.problem, {}};
+    }
     // A run is found from each of its anchors, in the part of each.
     std::set<std::tuple<std::size_t, std::int64_t, int>> found;
     std::vector<Piece> evidence;
-    std::vector<std::uint32_t> counts(colours.words.size(), 0);
-    for (const PartFinding& part : parts) {
-        if (!part.read) {
-            return {SearchProblem::unreadable, {}};
-        }
-        for (std::size_t w = 0; w < counts.size(); ++w) {
-            counts[w] += part.counts[w];
-        }
-    }
-    for (const PartFinding& part : parts) {
-        for (Piece piece : part.pieces) {
+    for (const auto& part : parts) {
+        for (Piece piece : part.value.pieces) {
             if (!found.insert({piece.row, piece.offset - 2 * piece.first, piece.first}).second) {
                 continue;
             }
-            piece.chance = chance(colours, counts, rows[piece.row], piece.first, piece.last, size);
+            piece.chance = chance(colours, counts.value, rows[piece.row], piece.first, piece.last, size);
             if (piece.chance < kLargestChance) {
                 evidence.push_back(piece);
             }

@@ -103,25 +103,18 @@ struct ShotWords {
 struct PartWindows {
     std::vector<std::uint32_t> counts; // of each word
     std::vector<Window> kept;
-    bool read = true;
 };
 
 // The offsets from `from` to before `to`, from a stream of their own; the
 // hits within a window's span before and after them are looked at too, for
 // the windows of the part's own hits, but counted in no part but their own.
-PartWindows searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words, const Chances& estimates,
-                       std::int32_t from, std::int32_t to, const SearchWays& ways)
+Outcome<PartWindows, SearchProblem> searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words,
+                                               const Chances& estimates, std::int32_t from, std::int32_t to,
+                                               const SearchWays& ways)
 {
     const WordLook& look = words.look;
     PartWindows part;
     part.counts.assign(words.colourof.size(), 0);
-    std::vector<std::uint32_t> around(words.colourof.size(), 0);
-    const std::int32_t first = std::max(from - kSpan, 0);
-    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{to} + kSpan, size - 1));
-    if (!seekto(rom, first)) {
-        part.read = false;
-        return part;
-    }
     const auto owned = [from, to](std::int64_t offset) { return offset >= from && offset < to; };
     const auto keep = [&](Window window) {
         if (window.offset >= 0 && window.held.size() >= kFewestColours && estimates.of(window.held) < kKeptChance) {
@@ -139,45 +132,22 @@ PartWindows searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words
             hits.pop_front();
         }
     };
-    RomBlocks bytes(rom, std::min(ways.block, static_cast<std::size_t>(size) + 1), 0, first,
-                    std::int64_t{last} + std::int64_t{kPaletteBytes});
-    const auto visit = [&](const std::uint8_t* at) {
+    const auto visit = [&](const RomBlocks& bytes, const std::uint8_t* at) {
         const std::int32_t offset = bytes.offset(at);
-        const std::size_t word = look.of(wordat(at));
-        const std::size_t colour = words.colourof[word];
+        std::deque<Hit>& hits = pending[static_cast<std::size_t>(offset & 1)];
+        settle(hits, offset);
+        hits.push_back({offset, words.colourof[look.of(wordat(at))]});
+        // The window whose slot 15 holds this hit, which a surer window from
+        // an earlier hit may overlap where this one does not.
         if (owned(offset)) {
-            ++part.counts[word];
-        }
-        if (!look.isfill(word)) {
-            std::deque<Hit>& hits = pending[static_cast<std::size_t>(offset & 1)];
-            settle(hits, offset);
-            hits.push_back({offset, colour});
-            // The window whose slot 15 holds this hit, which a surer window
-            // from an earlier hit may overlap where this one does not.
-            if (owned(offset)) {
-                keep(windowof(hits, std::int64_t{offset} - kSpan));
-            }
+            keep(windowof(hits, std::int64_t{offset} - kSpan));
         }
     };
-    std::int32_t p = first;
-    while (p < last) {
-        if (!bytes.advance(p)) {
-            part.read = false;
-            return part;
-        }
-        // The part's own offsets and those around them, counted apart.
-        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, bytes.endofwholewindows()));
-        const std::int32_t ownend = std::clamp(to, p, end);
-        const std::int32_t ownstart = std::clamp(from, p, ownend);
-        look.look(ways.path, bytes.at(p), bytes.at(ownstart), around, visit);
-        look.look(ways.path, bytes.at(ownstart), bytes.at(ownend), part.counts, visit);
-        look.look(ways.path, bytes.at(ownend), bytes.at(end), around, visit);
-        p = end;
-    }
+    const Outcome<Done, SearchProblem> looked = lookatpart(rom, size, look, ways, from, to, kSpan, 0, part.counts, visit);
     for (std::deque<Hit>& hits : pending) {
         settle(hits, std::numeric_limits<std::int64_t>::max());
     }
-    return part;
+    return {looked.problem, part};
 }
 
 // The fill that a chosen window holds too, though its figure leaves it out;
@@ -412,20 +382,18 @@ Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t siz
     words.look.choosefill(slices.value.seen, slices.value.positions, std::vector<bool>(list.size(), true));
     const Chances estimates(shares, size);
 
-    std::vector<PartWindows> parts = searchinparts<PartWindows>(
+    std::vector<Outcome<PartWindows, SearchProblem>> parts = searchinparts<Outcome<PartWindows, SearchProblem>>(
         rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
             return searchpart(stream, size, words, estimates, from, to, ways);
         });
-    std::vector<std::uint32_t> counts(list.size(), 0);
+    const Outcome<std::vector<std::uint32_t>, SearchProblem> counted = addcounts(parts);
+    if (!counted.ok()) {
+        return {counted.problem, {}};
+    }
+    const std::vector<std::uint32_t>& counts = counted.value;
     std::vector<Window> kept;
-    for (PartWindows& part : parts) {
-        if (!part.read) {
-            return {SearchProblem::unreadable, {}};
-        }
-        for (std::size_t c = 0; c < counts.size(); ++c) {
-            counts[c] += part.counts[c];
-        }
-        std::move(part.kept.begin(), part.kept.end(), std::back_inserter(kept));
+    for (auto& part : parts) {
+        std::move(part.value.kept.begin(), part.value.kept.end(), std::back_inserter(kept));
     }
     std::fill(shares.begin(), shares.end(), 0.0);
     for (std::size_t w = 0; w < list.size(); ++w) {

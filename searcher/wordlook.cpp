@@ -78,7 +78,7 @@ TINT_AVX512_TARGET __mmask64 sieved(const SieveVectors& sieve, __m512i byte, __m
 
 } // namespace
 
-WordLook::WordLook(const std::vector<std::uint16_t>& words) : words_(words), fill_(words.size(), false)
+WordLook::WordLook(const std::vector<std::uint16_t>& words) : words_(words), fill_(words.size(), 0)
 {
     for (std::size_t w = 0; w < words.size(); ++w) {
         index_[words[w]] = static_cast<std::uint16_t>(w + 1);
@@ -100,10 +100,10 @@ void WordLook::choosefill(const std::vector<std::uint32_t>& seen, std::size_t po
         }
     }
     std::stable_sort(order.begin(), order.end(), [&seen](std::size_t a, std::size_t b) { return seen[a] > seen[b]; });
-    fill_.assign(words_.size(), false);
+    fill_.assign(words_.size(), 0);
     fillwords_.clear();
     for (std::size_t k = 0; k < order.size() && k < kFillWords; ++k) {
-        fill_[order[k]] = true;
+        fill_[order[k]] = 1;
         fillwords_.push_back(words_[order[k]]);
     }
     makesieves();
@@ -129,7 +129,7 @@ void WordLook::makesieves()
 {
     compared_.clear();
     for (std::size_t w = 0; w < words_.size(); ++w) {
-        if (!fill_[w]) {
+        if (fill_[w] == 0) {
             compared_.push_back(words_[w]);
         }
     }
@@ -139,7 +139,7 @@ void WordLook::makesieves()
     sieves_ = {};
     for (std::size_t s = 0; s < sieves_.size(); ++s) {
         for (std::size_t w = 0; w < words_.size(); ++w) {
-            if (!fill_[w]) {
+            if (fill_[w] == 0) {
                 kSieves[s].add(sieves_[s], words_[w]);
             }
         }

@@ -38,11 +38,11 @@ public:
     bool holds(std::uint16_t word) const { return (held_[word >> 6] >> (word & 63) & 1) != 0; }
     // The index of a word of the set.
     std::size_t of(std::uint16_t word) const { return index_[word] - 1U; }
-    bool isfill(std::size_t index) const { return fill_[index]; }
+    bool isfill(std::size_t index) const { return fill_[index] != 0; }
 
-    // Calls visit(offset) for each offset from `at` on, before `stop`, whose
-    // word is in the set, in order, but for the fill where the path counts
-    // it into `counts` (by index) itself.
+    // Counts into `counts` (by index) each offset from `at` on, before
+    // `stop`, whose word is in the set, and calls visit(offset) for each of
+    // them but the fill, in order.
     template <typename Visit>
     void look(SimdPath path, const std::uint8_t* at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
               Visit& visit) const;
@@ -76,7 +76,7 @@ private:
     std::vector<std::uint16_t> words_;
     // Of each word without bit 15: 0 when the set lacks it, else 1 + its index.
     std::vector<std::uint16_t> index_ = std::vector<std::uint16_t>(kWords, 0);
-    std::vector<bool> fill_;
+    std::vector<std::uint8_t> fill_; // of each word, 1 for fill
     std::vector<std::uint16_t> fillwords_;
     // The words that are no fill, where the SSE2 and AVX2 paths compare
     // them all at once (at most kComparedWords), else empty.
@@ -103,6 +103,17 @@ template <typename Visit>
 void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
                     Visit& visit) const
 {
+    // A word of the set at `place` counted, and visited unless it is fill.
+    const auto take = [&](const std::uint8_t* place) {
+        const std::uint16_t word = wordat(place);
+        if (holds(word)) {
+            const std::size_t index = of(word);
+            ++counts[index];
+            if (fill_[index] == 0) {
+                visit(place);
+            }
+        }
+    };
     if ((path == SimdPath::sse2 || path == SimdPath::avx2) && compared_.empty()) {
         // Too many words to compare at once: the fill told apart 64 offsets a
         // step, the others tested one by one.
@@ -110,17 +121,12 @@ void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* s
             const std::uint64_t fill = fillstep(path, at, counts);
             if (fill == 0) {
                 for (const std::uint8_t* place = at; place < at + kStep; ++place) {
-                    if (holds(wordat(place))) {
-                        visit(place);
-                    }
+                    take(place);
                 }
                 continue;
             }
             for (std::uint64_t rest = ~fill; rest != 0; rest &= rest - 1) {
-                const std::uint8_t* place = at + __builtin_ctzll(rest);
-                if (holds(wordat(place))) {
-                    visit(place);
-                }
+                take(at + __builtin_ctzll(rest));
             }
         }
     } else if (path != SimdPath::plain) {
@@ -130,15 +136,11 @@ void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* s
             before = at;
             const std::size_t found = sift(path, at, stop, counts, places.data(), kPlaces);
             for (std::size_t k = 0; k < found; ++k) {
-                if (holds(wordat(places[k]))) {
-                    visit(places[k]);
-                }
+                take(places[k]);
             }
         }
     }
     for (; at < stop; ++at) {
-        if (holds(wordat(at))) {
-            visit(at);
-        }
+        take(at);
     }
 }
