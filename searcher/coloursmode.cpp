@@ -6,8 +6,7 @@
 #include "palettefiles.h"
 #include "romfile.h"
 #include "rowsearch.h"
-#include "scenepicture.h"
-#include "scenereport.h"
+#include "rowsreport.h"
 #include "searchend.h"
 
 #include <algorithm>
@@ -33,7 +32,7 @@ std::vector<PaletteWords> rowsof(std::vector<ColourWord> words)
 
 int searchcolours(const std::string& romname, const std::string& name, const SearchInput& input, SimdPath path)
 {
-    SceneReport report;
+    RowsReport report;
     report.romname = romname;
     report.coloursname = name;
     if (input.kind == InputKind::colours) {
@@ -76,7 +75,6 @@ int searchcolours(const std::string& romname, const std::string& name, const Sea
     }
     report.findings = findrows(report.rows, pieces.value);
     report.swatches = showswatches();
-    printreport(report);
-    return endsearch(rom.value, reporttable(report), scenepicture(report, filereader(rom.value.file)),
-                     kFilesWritten);
+    printrowsreport(report);
+    return endsearch(rom.value, rowstable(report), rowspicture(report, filereader(rom.value.file)), kFilesWritten);
 }

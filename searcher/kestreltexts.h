@@ -59,7 +59,7 @@ inline constexpr char kNoMatches[] = "\n\nunfortunately, no matching palettes we
 inline constexpr char kReadingInput[] = "reading %s...\n";
 
 // The search for the rows of a colour memory: what was read, the ROM and its
-// mapping, then the report, row by row (rowsearch.h, scenereport.cpp).
+// mapping, then the report, row by row (rowsearch.h, rowsreport.cpp).
 inline constexpr char kColoursRead[] = "%s: the colour memory of %zu row%s\n";
 inline constexpr char kStateRead[] = "%s: %s, the colour memory of %zu rows\n";
 inline constexpr char kPaletteFileRead[] = "%s: a palette file of %zu colour%s, searched as %zu row%s\n";

@@ -70,8 +70,8 @@ Outcome<PicturePart, PartProblem> parsepart(const std::string& text, const Pixel
     if (!ok) {
         return {PartProblem::malformed, part};
     }
-    const bool inside = std::int64_t{part.x} + part.width <= picture.width &&
-                        std::int64_t{part.y} + part.height <= picture.height;
+    const bool inside =
+        std::int64_t{part.x} + part.width <= picture.width && std::int64_t{part.y} + part.height <= picture.height;
     return {inside ? PartProblem::none : PartProblem::outside, part};
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "outcome.h"
-#include "scenepicture.h"
+#include "reportparts.h"
 #include "snesaddress.h"
 
 #include <cstdint>

@@ -67,14 +67,14 @@ bool isdumpsize(std::size_t size) { return size > 0 && size <= kLargestDump && s
 
 using Input = Outcome<SearchInput, InputProblem>;
 
-Input refused(InputProblem problem, std::string bytes = {}) { return {problem, {InputKind::colours, std::move(bytes)}}; }
+Input refused(InputProblem problem, std::string bytes = {})
+{
+    return {problem, {InputKind::colours, std::move(bytes)}};
+}
 
 } // namespace
 
-bool isromname(const std::string& name)
-{
-    return hasextension(name, {".smc", ".sfc", ".swc", ".fig", ".rom", ".bs"});
-}
+bool isromname(const std::string& name) { return hasextension(name, {".smc", ".sfc", ".swc", ".fig", ".rom", ".bs"}); }
 
 Outcome<SearchInput, InputProblem> readsearchinput(const std::string& name)
 {

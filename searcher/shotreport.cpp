@@ -1,7 +1,7 @@
 #include "shotreport.h"
 
 #include "kestreltexts.h"
-#include "scenereport.h"
+#include "reportpicture.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -18,8 +18,6 @@ constexpr std::size_t kListedLacking = kColours;
 constexpr std::size_t kListedMissing = 8;
 constexpr int kSlots = int{kColours} - 1;
 constexpr std::size_t kFewestColours = 3;
-
-std::string hexword(std::uint16_t word) { return textf("%04X", static_cast<unsigned>(word)); }
 
 // The words after the label, and the colour 0 among them where there is one.
 void printwords(const char* label, const std::vector<std::uint16_t>& words, std::optional<std::uint16_t> zero)

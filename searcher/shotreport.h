@@ -3,7 +3,8 @@
 #pragma once
 
 #include "palette.h"
-#include "scenepicture.h"
+#include "picture.h"
+#include "reportparts.h"
 #include "shotsearch.h"
 #include "snesaddress.h"
 

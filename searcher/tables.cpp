@@ -79,9 +79,9 @@ int repeats(const Words& words, std::int64_t i, std::int64_t stride, int step)
 }
 
 struct Phase {
-    int rows = 0;        // of the table, the hits' own row counted
+    int rows = 0;         // of the table, the hits' own row counted
     std::int64_t row = 0; // the start of the hits' row
-    int before = 0;      // rows of the table before it
+    int before = 0;       // rows of the table before it
 };
 
 } // namespace
@@ -102,7 +102,8 @@ Outcome<TableRow> tablearound(const std::string& bytes, std::int64_t start, cons
             for (const std::int64_t hit : hits) {
                 const std::int64_t i = words.index(hit);
                 const std::int64_t row = p + (i - p >= 0 ? (i - p) / stride.words : -1) * stride.words;
-                const auto same = std::find_if(held.begin(), held.end(), [row](const auto& h) { return h.second == row; });
+                const auto same =
+                    std::find_if(held.begin(), held.end(), [row](const auto& h) { return h.second == row; });
                 if (same == held.end()) {
                     held.emplace_back(1, row);
                 } else {
@@ -126,8 +127,7 @@ Outcome<TableRow> tablearound(const std::string& bytes, std::int64_t start, cons
                 mostrows = phase.rows;
                 const std::int64_t row = words.offset(phase.row);
                 const std::int64_t first = row - 2 * stride.words * phase.before;
-                best = {Unexplained::none,
-                        {stride.kind, first, row, stride.kind == TableKind::rows ? row : row - 2}};
+                best = {Unexplained::none, {stride.kind, first, row, stride.kind == TableKind::rows ? row : row - 2}};
             }
         }
     }

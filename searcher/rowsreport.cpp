@@ -1,22 +1,22 @@
-#include "scenereport.h"
+#include "rowsreport.h"
 
 #include "kestreltexts.h"
+#include "reportpicture.h"
 #include "texts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 
 using namespace kestrel;
 
 namespace {
 
-std::string addressof(const SceneReport& report, std::int64_t offset) { return placeaddress(report.map, offset); }
+std::string addressof(const RowsReport& report, std::int64_t offset) { return placeaddress(report.map, offset); }
 
 // The magpie command that reads the piece's 16 words with its colours in
 // their slots: from where its colour 0 would stand.
-std::string command(const SceneReport& report, const Piece& piece)
+std::string command(const RowsReport& report, const Piece& piece)
 {
     return magpiecommand(report.romname, piece.offset - 2 * piece.first);
 }
@@ -31,73 +31,60 @@ std::string colourlist(const std::vector<int>& colours, const PaletteWords& row)
     return text;
 }
 
+// A place's line: the 16 words from where its colour 0 would stand, the
+// cells of its colours marked.
+PictureLine placeline(const Piece& piece, const RomReader& read)
+{
+    const std::int64_t start = piece.offset - 2 * piece.first;
+    PictureLine line;
+    line.label = start < 0 ? kPictureBeforeStart : textf(kPicturePlace, static_cast<unsigned long long>(start));
+    line.cells = romcells(romwords(start, read));
+    for (std::size_t i = 0; i < kColours; ++i) {
+        line.marked[i] = piece.first <= int(i) && int(i) <= piece.last;
+    }
+    return line;
+}
+
+// The lines of one row: its colours, then its places.
+std::vector<PictureLine> rowlines(const RowsReport& report, std::size_t row, const RomReader& read)
+{
+    const RowFinding& finding = report.findings[row];
+    std::vector<Piece> places = finding.whole;
+    places.insert(places.end(), finding.pieces.begin(), finding.pieces.end());
+    places.resize(std::min(places.size(), kPlacesDrawn));
+    PictureLine colours;
+    colours.label = textf(kPictureRow, row);
+    for (std::size_t i = 0; i < kColours; ++i) {
+        colours.cells[i] = decode(report.rows[row][i]);
+        colours.marked[i] = std::any_of(places.begin(), places.end(), [i](const Piece& piece) {
+            return piece.first <= int(i) && int(i) <= piece.last;
+        });
+    }
+    std::vector<PictureLine> lines{colours};
+    for (const Piece& piece : places) {
+        lines.push_back(placeline(piece, read));
+    }
+    return lines;
+}
+
+// "1, 3-8, 10": the numbers, runs of them as first and last.
+std::string numberruns(const std::vector<std::size_t>& numbers)
+{
+    std::string text;
+    for (std::size_t k = 0; k < numbers.size();) {
+        std::size_t last = k;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+            ++last;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(numbers[k]) +
+                (last > k ? "-" + std::to_string(numbers[last]) : "");
+        k = last + 1;
+    }
+    return text;
+}
 } // namespace
 
-std::string placeaddress(const RomMap& map, std::int64_t offset)
-{
-    if (map.mapping == Mapping::unknown) {
-        return kNoMapping;
-    }
-    const Outcome<std::uint32_t> address = snesaddress(map, offset);
-    return address.ok() ? addresstext(address.value) : kNoAddress;
-}
-
-std::string shellword(const std::string& text)
-{
-#if defined(_WIN32)
-    // The command processor's: in double quotes where it would take a
-    // character for its own (file names hold no double quote).
-    const bool plain = text.find_first_of(" \t&|<>^()%!,;=") == std::string::npos;
-    return plain ? text : "\"" + text + "\"";
-#else
-    // A POSIX shell's: in single quotes, each single quote as '\'', unless
-    // every character is one that no shell takes for its own.
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return std::isalnum(byte) != 0 || byte >= 0x80 || std::strchr("_-./:@%+,=", c) != nullptr;
-    });
-    if (plain && !text.empty()) {
-        return text;
-    }
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? "'\\''" : std::string(1, c);
-    }
-    return quoted + "'";
-#endif
-}
-
-std::string magpiecommand(const std::string& romname, std::int64_t start)
-{
-    if (start < 0) {
-        return kBeforeStart;
-    }
-    return textf(kMagpieCommand, shellword(romname).c_str(), static_cast<unsigned long long>(start));
-}
-
-void printswatches(const PaletteWords& row, bool swatches)
-{
-    if (!swatches) {
-        std::fputs(kRowColours, stdout);
-        for (const ColourWord word : row) {
-            std::printf(" %04X", static_cast<unsigned>(word.colour().value));
-        }
-        std::fputs("\n", stdout);
-        return;
-    }
-    // Two lines of 8, each colour a swatch and its word: within 80 columns.
-    constexpr std::size_t kPerLine = kColours / 2;
-    for (std::size_t first = 0; first < kColours; first += kPerLine) {
-        std::printf(kSwatchLine, textf("%zu-%zu", first, first + kPerLine - 1).c_str());
-        for (std::size_t i = first; i < first + kPerLine; ++i) {
-            const Rgb colour = decode(row[i]);
-            std::printf(kSwatch, colour.red, colour.green, colour.blue, static_cast<unsigned>(row[i].colour().value));
-        }
-        std::fputs("\n", stdout);
-    }
-}
-
-void printreport(const SceneReport& report)
+void printrowsreport(const RowsReport& report)
 {
     const bool nothing = std::all_of(report.findings.begin(), report.findings.end(), [](const RowFinding& finding) {
         return finding.whole.empty() && finding.pieces.empty();
@@ -136,7 +123,7 @@ void printreport(const SceneReport& report)
     }
 }
 
-std::string reporttable(const SceneReport& report)
+std::string rowstable(const RowsReport& report)
 {
     std::string table = kTableHeader;
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
@@ -162,4 +149,22 @@ std::string reporttable(const SceneReport& report)
         }
     }
     return table;
+}
+
+Picture rowspicture(const RowsReport& report, const RomReader& read)
+{
+    std::vector<std::vector<PictureLine>> rows;
+    std::vector<std::size_t> unused;
+    for (std::size_t r = 0; r < report.rows.size(); ++r) {
+        if (report.findings[r].unused) {
+            unused.push_back(r);
+        } else {
+            rows.push_back(rowlines(report, r, read));
+        }
+    }
+    std::vector<std::string> key(std::begin(kRowsKey), std::end(kRowsKey));
+    if (!unused.empty()) {
+        key.push_back(textf(kUnusedRows, numberruns(unused).c_str()));
+    }
+    return drawlines(rows, key);
 }
