@@ -1,5 +1,6 @@
-// How the tools' code carries a failure. A function that can fail prints
-// nothing and says so in what it returns, in one of two ways:
+// How the tools' code carries a failure. A function that can fail says so in
+// what it returns (it may show the steps of the run it has taken, never a
+// message), in one of two ways:
 //
 //   bool                     true when it was done, where no reason is needed
 //   Outcome<Value, Problem>  the value, or why it could not be had: Problem is
@@ -8,7 +9,8 @@
 //
 // Outcome<Done, Problem> is a step that yields nothing but may fail for more
 // than one reason; Outcome<Value> one that fails for a reason nobody needs.
-// Only each tool's main turns a reason into its message and ends the run.
+// Only each tool's main (and kestrel's mode drivers) turns a reason into its
+// message and ends the run.
 #pragma once
 
 // The reason of a failure that needs no more than that it failed.

@@ -13,9 +13,10 @@
 
 namespace {
 
-// The writer's own compressor takes many times as long as zlib's: its
-// compressed data, in memory that the writer frees, from zlib at its fastest
-// level (others took longer, runs only too). Null when zlib fails.
+// The PNG writer's compressor, replaced by zlib's, which at its fastest
+// level takes a fraction of the writer's own time (its other levels, and
+// its run-length strategy, took longer). Returns the compressed data in
+// memory that the writer frees, or null when zlib fails.
 unsigned char* zlibcompress(unsigned char* data, int length, int* compressedlength, int /*level*/)
 {
     uLongf room = compressBound(static_cast<uLong>(length));

@@ -1,5 +1,6 @@
 // The texts that more than one tool prints or writes. Each tool's own texts
-// are in the texts.h of its folder. A text with % fields is a printf format,
+// are in its folder's catalogue (kestreltexts.h, magpietexts.h,
+// weavertexts.h, lyrebirdtexts.h). A text with % fields is a printf format,
 // filled in by textf or printed by printf.
 #pragma once
 

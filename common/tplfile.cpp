@@ -71,11 +71,11 @@ std::string tplmessage(const Outcome<TplLayout, TplProblem>& layout, const std::
         return textf(kTplNoMagic, name.c_str());
     case TplProblem::unknownformat:
         return textf(kTplUnknownFormat, name.c_str(), layout.value.formatbyte);
-    case TplProblem::tooshort:
-        break;
-    case TplProblem::none:
     case TplProblem::unreadable:
-        return "";
+        return textf(kFileUnreadable, name.c_str());
+    case TplProblem::tooshort:
+    case TplProblem::none:
+        break;
     }
     const bool rgb = layout.value.format == TplFormat::rgb;
     const std::int64_t bytes =

@@ -61,9 +61,6 @@ int main(int argc, char** argv)
     }
     printloading(kTplFound);
     const Outcome<TplLayout, TplProblem> layout = readtpllayout(tpl, kColours);
-    if (layout.problem == TplProblem::unreadable) {
-        stopwitherror(kTplUnreadable);
-    }
     if (!layout.ok()) {
         stopwitherror(tplmessage(layout, kTplName, kColours));
     }

@@ -73,13 +73,12 @@ Outcome<std::uint8_t> PaletteBitmap::at(std::int64_t offset)
     return {Unexplained::none, byte};
 }
 
-std::int64_t PaletteBitmap::size() const
+Outcome<std::int64_t> PaletteBitmap::size() const
 {
     if (heldsize_ < kHeld) {
-        return static_cast<std::int64_t>(heldsize_);
+        return {Unexplained::none, static_cast<std::int64_t>(heldsize_)};
     }
-    const Outcome<std::int64_t> size = filesize(bmp_);
-    return size.ok() ? size.value : -1;
+    return filesize(bmp_);
 }
 
 Outcome<std::int64_t> PaletteBitmap::pixeldata(ReadMode mode)
@@ -93,7 +92,8 @@ Outcome<std::int64_t> PaletteBitmap::pixeldata(ReadMode mode)
         offset |= std::uint32_t{byte.value} << (8 * k);
     }
     const std::int64_t end = std::int64_t{offset} + kRowBytes * rowlayout(mode).height;
-    return {Unexplained::none, offset >= kPlainDataStart && end <= size() ? offset : kPlainDataStart};
+    const Outcome<std::int64_t> size = this->size();
+    return {Unexplained::none, offset >= kPlainDataStart && size.ok() && end <= size.value ? offset : kPlainDataStart};
 }
 
 Outcome<BitmapCheck, BitmapProblem> PaletteBitmap::check()

@@ -81,7 +81,7 @@ private:
     static constexpr std::size_t kHeld = 4096;
 
     Outcome<std::uint8_t> at(std::int64_t offset);
-    std::int64_t size() const;
+    Outcome<std::int64_t> size() const;
     Outcome<std::int64_t> pixeldata(ReadMode mode);
 
     std::FILE* bmp_;

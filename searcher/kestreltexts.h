@@ -81,8 +81,27 @@ inline constexpr char kRowNotFound[] = "Row %2zu: in no place\n";
 inline constexpr char kNotTheGame[] =
     "No row of %s is in %s, whole or in pieces: %s is probably not the game that %s comes from%s.\n\n";
 inline constexpr char kStateGame[] = " (the state was saved from %s)";
-inline constexpr char kRowUnused[] = "Row %2zu: unused (fewer than 3 distinct colours)\n";
+inline constexpr char kRowUnused[] = "Row %2zu: unused (fewer than %d distinct colours)\n";
 inline constexpr char kRowColours[] = "        colours:";
+// The colours that no piece holds: "colours 1 (0000), 8 (114D)".
+inline constexpr char kColourListStart[] = "colour%s";
+inline constexpr char kColourListItem[] = "%s %d (%04X)";
+// An offset as the reports and tables give it, as magpie takes it.
+inline constexpr char kOffsetText[] = "x%llX";
+// The kinds of line of the rows' table.
+inline constexpr char kKindWhole[] = "whole";
+inline constexpr char kKindPiece[] = "piece";
+inline constexpr char kKindMissing[] = "missing";
+inline constexpr char kKindUnused[] = "unused";
+// Lists: "a, b and c"; runs of numbers: "3-8"; "is" and "are", "holds" and
+// "hold" of one or more.
+inline constexpr char kListComma[] = ", ";
+inline constexpr char kListAnd[] = " and ";
+inline constexpr char kRunTo[] = "-";
+inline constexpr char kIs[] = "is";
+inline constexpr char kAre[] = "are";
+inline constexpr char kHolds[] = "holds";
+inline constexpr char kHold[] = "hold";
 // On a terminal: colours first to last, each a swatch of 24-bit colour and
 // its word.
 inline constexpr char kSwatchLine[] = "        colours %4s:";
@@ -117,7 +136,7 @@ inline constexpr char kWidenedRgb565[] = "RGB565 (the snes9x core in RetroArch)"
 inline constexpr char kWidenedGamma[] = "bsnes' gamma of 1.5 (its libretro core)";
 inline constexpr char kWidenedGammaRamp[] = "the gamma ramp of bsnes-plus and bsnes";
 inline constexpr char kPictureApproximate[] =
-    "No widening explains 99.5 %% of its pixels (the best %.1f %%): the picture was filtered, scaled, faded or\n"
+    "No widening explains %.1f %% of its pixels (the best %.1f %%): the picture was filtered, scaled, faded or\n"
     "blended. Its colours are searched within a level of each channel, and the places found are approximate.\n";
 inline constexpr char kSearchingPicture[] = "searching %s for the picture's colours, in any order...\n\n";
 inline constexpr char kShotWindow[] = "%2zu. x%llX (%s), %zu of the %zu colours, chance %.2g: %s\n";
@@ -132,12 +151,12 @@ inline constexpr char kTableOfRecords[] = "15-colour records";
 inline constexpr char kShotNoTable[] =
     "        no table around: the colours stand in slots %d-%d here, which may not be the game's\n";
 inline constexpr char kShotNowhere[] =
-    "No window holds 3 or more of the picture's colours where chance would not put them:\nperhaps they are set by "
+    "No window holds %zu or more of the picture's colours where chance would not put them:\nperhaps they are set by "
     "code, computed or compressed.\n";
 // When the colours that no window holds are mostly fill: the fill, "is" or
 // "are", and what the others are.
 inline constexpr char kShotTooCommon[] =
-    "No window holds 3 or more of the picture's colours where chance would not put them:\n%s %s in too many places to "
+    "No window holds %zu or more of the picture's colours where chance would not put them:\n%s %s in too many places to "
     "tell%s.\n";
 inline constexpr char kShotTooFewOthers[] = ", and %s alone cannot place a window";
 inline constexpr char kBlackName[] = "black (0000)";
@@ -180,15 +199,15 @@ inline constexpr char kRomTooLarge[] = "The rom is too large: only roms smaller 
 inline constexpr char kLogUnwritable[] = "pallog.log couldn't be written.";
 inline constexpr char kColoursIsFolder[] = "%s is a folder, not a dump, savestate or palette file.";
 inline constexpr char kColoursTooLarge[] =
-    "%s is too large for a dump, savestate or palette file: it has more than 16 MiB.";
+    "%s is too large for a dump, savestate or palette file: it has more than %zu MiB.";
 inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
 inline constexpr char kPictureUnwritable[] = "palettes.png couldn't be written.";
 inline constexpr char kShotIsFolder[] = "%s is a folder, not a picture.";
-inline constexpr char kShotTooLarge[] = "%s is too large for a picture: it has more than 80 MiB.";
+inline constexpr char kShotTooLarge[] = "%s is too large for a picture: it has more than %zu MiB.";
 inline constexpr char kNoPicture[] = "%s is no PNG, BMP or GIF picture, or one that is cut short or damaged.";
 inline constexpr char kSixteenBits[] =
     "%s has 16 bits a channel: save it with 8 (as emulators save their screenshots).";
-inline constexpr char kPictureTooBig[] = "%s is larger than 4096 x 4096 pixels.";
+inline constexpr char kPictureTooBig[] = "%s is larger than %d x %d pixels.";
 inline constexpr char kPartMalformed[] = "The part \"%s\" is no WxH+X+Y, such as 64x32+120+80.";
 inline constexpr char kPartOutside[] = "The part %s lies outside the picture of %d x %d pixels.";
 inline constexpr char kJpegInput[] = "%s is a JPEG picture: its colours are changed by the compression. Save a PNG "
@@ -205,7 +224,7 @@ inline constexpr char kSimdUnknown[] =
     "TINT_SIMD is \"%s\", which names no path of the first look that this build has on this processor: it has "
     "%s.";
 inline constexpr char kRomEmpty[] = "%s holds no bytes: there is nothing in it to search.";
-inline constexpr char kFewPictureColours[] = "%s%s holds %zu colour%s: the search needs 3 or more.";
+inline constexpr char kFewPictureColours[] = "%s%s holds %zu colour%s: the search needs %zu or more.";
 // -- end of messages --
 
 } // namespace kestrel

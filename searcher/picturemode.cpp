@@ -30,7 +30,7 @@ std::string picturemessage(const std::string& name, PictureProblem problem)
     case PictureProblem::sixteenbit:
         return textf(kSixteenBits, name.c_str());
     case PictureProblem::toolarge:
-        return textf(kPictureTooBig, name.c_str());
+        return textf(kPictureTooBig, name.c_str(), kLargestSide, kLargestSide);
     case PictureProblem::notpicture:
     case PictureProblem::none:
         break;
@@ -174,13 +174,13 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     const ShotColours colours = shotcolours(colourcounts(pixels, part));
     const std::size_t count = colours.words.size();
     if (count < kFewestShotColours) {
-        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count)));
+        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count), kFewestShotColours));
     }
     std::printf(kPictureRead, name.c_str(), pixels.width, pixels.height, parttext.c_str(), count,
                 wideningname(colours.widening));
     const bool approximate = colours.explained < kExplainedShare;
     if (approximate) {
-        std::printf(kPictureApproximate, 100 * colours.explained);
+        std::printf(kPictureApproximate, 100 * kExplainedShare, 100 * colours.explained);
     }
     // Of an approximate picture, each colour stands for the words within a
     // level of it too.

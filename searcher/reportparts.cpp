@@ -71,7 +71,7 @@ std::string magpiecommand(const std::string& romname, std::int64_t start)
     return textf(kMagpieCommand, shellword(romname).c_str(), static_cast<unsigned long long>(start));
 }
 
-void printswatches(const PaletteWords& row, bool swatches)
+void printcolours(const PaletteWords& row, bool swatches)
 {
     if (!swatches) {
         std::fputs(kRowColours, stdout);

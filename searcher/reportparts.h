@@ -35,4 +35,4 @@ std::string magpiecommand(const std::string& romname, std::int64_t start);
 
 // "        colours:" and the 16 words in hexadecimal; on a terminal two lines
 // of 8, each colour a 24-bit colour block and its word.
-void printswatches(const PaletteWords& row, bool swatches);
+void printcolours(const PaletteWords& row, bool swatches);

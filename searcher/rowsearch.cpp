@@ -188,7 +188,7 @@ struct PartFinding {
 // The offsets from `from` to before `to` of the ROM, from a stream of its
 // own; the runs around them as far as they reach: back to the first of 15
 // colours before them, on to the last.
-Outcome<PartFinding, SearchProblem> searchpart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows,
+Outcome<PartFinding, SearchProblem> searchrowspart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows,
                                                const Colours& colours, std::int32_t from, std::int32_t to,
                                                const SearchWays& ways)
 {
@@ -242,7 +242,7 @@ Outcome<std::vector<Piece>, SearchProblem> findpieces(std::FILE* rom, std::int32
     }
     const std::vector<Outcome<PartFinding, SearchProblem>> parts = searchinparts<Outcome<PartFinding, SearchProblem>>(
         rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
-            return searchpart(stream, size, rows, colours, from, to, ways);
+            return searchrowspart(stream, size, rows, colours, from, to, ways);
         });
     const Outcome<std::vector<std::uint32_t>, SearchProblem> counts = addcounts(parts);
     if (!counts.ok()) {

@@ -21,15 +21,18 @@ std::string command(const RowsReport& report, const Piece& piece)
     return magpiecommand(report.romname, piece.offset - 2 * piece.first);
 }
 
+// "colours 1 (0000), 8 (114D)".
 std::string colourlist(const std::vector<int>& colours, const PaletteWords& row)
 {
-    std::string text = colours.size() == 1 ? "colour" : "colours";
+    std::string text = textf(kColourListStart, plural(colours.size()));
     for (std::size_t k = 0; k < colours.size(); ++k) {
-        text += textf("%s %d (%04X)", k == 0 ? "" : ",", colours[k],
+        text += textf(kColourListItem, k == 0 ? "" : ",", colours[k],
                       static_cast<unsigned>(row[static_cast<std::size_t>(colours[k])].colour().value));
     }
     return text;
 }
+
+std::string offsettext(std::int64_t offset) { return textf(kOffsetText, static_cast<unsigned long long>(offset)); }
 
 // A place's line: the 16 words from where its colour 0 would stand, the
 // cells of its colours marked.
@@ -76,8 +79,8 @@ std::string numberruns(const std::vector<std::size_t>& numbers)
         while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
             ++last;
         }
-        text += (text.empty() ? "" : ", ") + std::to_string(numbers[k]) +
-                (last > k ? "-" + std::to_string(numbers[last]) : "");
+        text += (text.empty() ? "" : kListComma) + std::to_string(numbers[k]) +
+                (last > k ? kRunTo + std::to_string(numbers[last]) : "");
         k = last + 1;
     }
     return text;
@@ -97,7 +100,7 @@ void printrowsreport(const RowsReport& report)
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
         const RowFinding& finding = report.findings[r];
         if (finding.unused) {
-            std::printf(kRowUnused, r);
+            std::printf(kRowUnused, r, kShortestPiece);
             continue;
         }
         for (const Piece& piece : finding.whole) {
@@ -119,7 +122,7 @@ void printrowsreport(const RowsReport& report)
                 std::printf(kRowMissing, colourlist(finding.missing, report.rows[r]).c_str());
             }
         }
-        printswatches(report.rows[r], report.swatches);
+        printcolours(report.rows[r], report.swatches);
     }
 }
 
@@ -129,23 +132,21 @@ std::string rowstable(const RowsReport& report)
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
         const RowFinding& finding = report.findings[r];
         if (finding.unused) {
-            table += textf(kTableLine, r, "unused", 1, 15, "", "", "", "");
+            table += textf(kTableLine, r, kKindUnused, 1, 15, "", "", "", "");
         }
         // A whole row stands where its colour 0 does, a piece where its first colour does.
         for (const Piece& piece : finding.whole) {
-            table += textf(kTableLine, r, "whole", 0, piece.last,
-                           textf("x%llX", static_cast<unsigned long long>(piece.offset - 2)).c_str(),
+            table += textf(kTableLine, r, kKindWhole, 0, piece.last, offsettext(piece.offset - 2).c_str(),
                            addressof(report, piece.offset - 2).c_str(), textf("%.3g", piece.chance).c_str(),
                            command(report, piece).c_str());
         }
         for (const Piece& piece : finding.pieces) {
-            table += textf(kTableLine, r, "piece", piece.first, piece.last,
-                           textf("x%llX", static_cast<unsigned long long>(piece.offset)).c_str(),
+            table += textf(kTableLine, r, kKindPiece, piece.first, piece.last, offsettext(piece.offset).c_str(),
                            addressof(report, piece.offset).c_str(), textf("%.3g", piece.chance).c_str(),
                            command(report, piece).c_str());
         }
         for (const int colour : finding.missing) {
-            table += textf(kTableLine, r, "missing", colour, colour, "", "", "", "");
+            table += textf(kTableLine, r, kKindMissing, colour, colour, "", "", "", "");
         }
     }
     return table;

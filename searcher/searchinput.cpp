@@ -19,6 +19,7 @@ namespace {
 // A picture file of 4096 x 4096 pixels as a BMP of 32 bits takes 64 MiB.
 constexpr std::size_t kLargestPictureFile = std::size_t{80} << 20;
 constexpr std::size_t kLargestDump = 2 * 256;
+constexpr int kMebibyte = 20;
 
 bool startswith(const std::string& bytes, const char* start)
 {
@@ -127,7 +128,8 @@ std::string inputmessage(const std::string& name, const Outcome<SearchInput, Inp
     case InputProblem::folder:
         return textf(picture ? kShotIsFolder : kColoursIsFolder, file);
     case InputProblem::toolarge:
-        return textf(picture ? kShotTooLarge : kColoursTooLarge, file);
+        return picture ? textf(kShotTooLarge, file, kLargestPictureFile >> kMebibyte)
+                       : textf(kColoursTooLarge, file, kLargestState >> kMebibyte);
     case InputProblem::jpeg:
         return textf(kJpegInput, file);
     case InputProblem::webp:

@@ -39,7 +39,7 @@ std::string listed(const std::vector<std::string>& names)
     const std::size_t shown = std::min(names.size(), kListedMissing);
     std::string text;
     for (std::size_t k = 0; k < shown; ++k) {
-        text += (k == 0 ? "" : k + 1 == shown && shown == names.size() ? " and " : ", ") + names[k];
+        text += (k == 0 ? "" : k + 1 == shown && shown == names.size() ? kListAnd : kListComma) + names[k];
     }
     return shown < names.size() ? text + textf(kShotMore, names.size() - shown) : text;
 }
@@ -54,7 +54,7 @@ PaletteWords windowwords(const RomWords& words)
     return found;
 }
 
-std::string offsettext(const Window& window) { return textf("x%llX", static_cast<unsigned long long>(window.offset)); }
+std::string offsettext(const Window& window) { return textf(kOffsetText, static_cast<unsigned long long>(window.offset)); }
 
 // Black and white by their names, other words as they are.
 std::string colourname(std::uint16_t word)
@@ -74,11 +74,11 @@ void printnowhere(const ShotReport& report)
         (report.common[c] ? common : others).push_back(colourname(report.colours[c]));
     }
     if (others.size() >= kFewestColours || common.empty()) {
-        std::fputs(kShotNowhere, stdout);
+        std::printf(kShotNowhere, kFewestColours);
         return;
     }
     const std::string rest = others.empty() ? "" : textf(kShotTooFewOthers, listed(others).c_str());
-    std::printf(kShotTooCommon, listed(common).c_str(), common.size() == 1 ? "is" : "are", rest.c_str());
+    std::printf(kShotTooCommon, kFewestColours, listed(common).c_str(), common.size() == 1 ? kIs : kAre, rest.c_str());
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void printshotreport(const ShotReport& report, const RomReader& read)
             }
             std::printf(kShotNoTable, first, last);
         }
-        printswatches(windowwords(words), report.swatches);
+        printcolours(windowwords(words), report.swatches);
     }
     const std::vector<Window> covering = coveringwindows(report.windows);
     std::vector<bool> held(colours, false);
@@ -173,7 +173,7 @@ void printshotreport(const ShotReport& report, const RomReader& read)
             missing.push_back(hexword(report.colours[c]));
         }
     }
-    const char* verb = places.size() == 1 ? "holds" : "hold";
+    const char* verb = places.size() == 1 ? kHolds : kHold;
     if (zeros.empty() && missing.empty()) {
         std::printf(kShotAllCovered, listed(places).c_str(), verb, colours);
         return;
@@ -186,7 +186,7 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         std::fputs("\n", stdout);
         return;
     }
-    std::printf(kShotMissing, listed(missing).c_str(), missing.size() == 1 ? "is" : "are");
+    std::printf(kShotMissing, listed(missing).c_str(), missing.size() == 1 ? kIs : kAre);
 }
 
 std::string shottable(const ShotReport& report)

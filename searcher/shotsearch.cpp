@@ -108,7 +108,7 @@ struct PartWindows {
 // The offsets from `from` to before `to`, from a stream of their own; the
 // hits within a window's span before and after them are looked at too, for
 // the windows of the part's own hits, but counted in no part but their own.
-Outcome<PartWindows, SearchProblem> searchpart(std::FILE* rom, std::int32_t size, const ShotWords& words,
+Outcome<PartWindows, SearchProblem> searchshotpart(std::FILE* rom, std::int32_t size, const ShotWords& words,
                                                const Chances& estimates, std::int32_t from, std::int32_t to,
                                                const SearchWays& ways)
 {
@@ -384,7 +384,7 @@ Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t siz
 
     std::vector<Outcome<PartWindows, SearchProblem>> parts = searchinparts<Outcome<PartWindows, SearchProblem>>(
         rom, size, reopen, ways.parts, [&](std::FILE* stream, std::int32_t from, std::int32_t to) {
-            return searchpart(stream, size, words, estimates, from, to, ways);
+            return searchshotpart(stream, size, words, estimates, from, to, ways);
         });
     const Outcome<std::vector<std::uint32_t>, SearchProblem> counted = addcounts(parts);
     if (!counted.ok()) {
