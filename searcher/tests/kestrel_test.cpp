@@ -1,5 +1,6 @@
 // kestrel run end to end in a scratch directory.
 #include "expected.h"
+#include "kestreltest.h"
 #include "runtool.h"
 
 #include <gtest/gtest.h>
@@ -58,12 +59,8 @@ Palette testpalette()
     return palette;
 }
 
-class Kestrel : public ToolTest {
+class Kestrel : public KestrelTest {
 protected:
-    RunResult kestrel(const std::vector<std::string>& arguments, const RunOptions& options = {}) const
-    {
-        return run(KESTREL_PATH, arguments, options);
-    }
     // A ROM of `size` bytes of 0x11 holding the test palette at `offsets`.
     void writerom(const std::string& name, std::size_t size, const std::vector<std::size_t>& offsets) const
     {

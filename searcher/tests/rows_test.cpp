@@ -2,6 +2,7 @@
 // ROMs whole, in pieces and not at all, at odd and even offsets, near the
 // end, in copier-headed LoROM and HiROM images with their addresses.
 #include "expected.h"
+#include "kestreltest.h"
 #include "runtool.h"
 
 #include "picture.h"
@@ -44,26 +45,6 @@ Bytes dump(const std::vector<Palette>& rows)
     return bytes;
 }
 
-Bytes randomrom(std::size_t size, std::uint32_t seed)
-{
-    std::mt19937 random(seed);
-    Bytes rom(size);
-    for (auto& byte : rom) {
-        byte = static_cast<std::uint8_t>(random());
-    }
-    return rom;
-}
-
-// Colours first to last of the row at `offset`.
-void plant(Bytes& rom, std::size_t offset, const Palette& row, int first, int last)
-{
-    const Bytes words = snesbytes(row);
-    for (int i = first; i <= last; ++i) {
-        rom[offset + 2 * static_cast<std::size_t>(i - first)] = words[2 * static_cast<std::size_t>(i)];
-        rom[offset + 2 * static_cast<std::size_t>(i - first) + 1] = words[2 * static_cast<std::size_t>(i) + 1];
-    }
-}
-
 std::string hex(std::size_t value)
 {
     char text[16];
@@ -96,10 +77,8 @@ struct ScenePicture {
     int width = 0;
 };
 
-class Rows : public ToolTest {
+class Rows : public KestrelTest {
 protected:
-    RunResult kestrel(const std::vector<std::string>& arguments) const { return run(KESTREL_PATH, arguments); }
-
     // The lines of the report of row `row`, up to the next row's.
     static std::string rowreport(const std::string& output, int row)
     {

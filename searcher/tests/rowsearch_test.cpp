@@ -2,6 +2,7 @@
 // every maximal run of 3 or more of a row's colours, at every offset, with
 // the chance figure from exact counts, over block sizes that put runs across
 // the blocks' borders.
+#include "everypath.h"
 #include "rowreference.h"
 #include "rowsearch.h"
 
@@ -30,9 +31,9 @@ std::vector<Found> pieces(const std::vector<Piece>& found)
     return out;
 }
 
-class RowSearch : public ToolTest {};
+using RowSearch = EveryPath;
 
-TEST_F(RowSearch, AgreesWithThePlainReference)
+TEST_P(RowSearch, AgreesWithThePlainReference)
 {
     std::mt19937 random(11);
     for (int round = 0; round < 12; ++round) {
@@ -41,26 +42,26 @@ TEST_F(RowSearch, AgreesWithThePlainReference)
             rows.push_back(encode(randompalette(static_cast<std::uint32_t>(round * 10 + r))));
         }
         rows[3].fill(ColourWord{0x1234}); // unused
-        Bytes rom(1000 + random() % 4000);
-        for (auto& byte : rom) {
-            byte = static_cast<std::uint8_t>(random());
+        // Every third ROM is searched for one row alone: few enough words for
+        // the vector paths to compare them all at once.
+        const std::size_t used = round % 3 == 2 ? 1 : 3;
+        for (std::size_t r = used; r < 3; ++r) {
+            rows[r].fill(ColourWord{0x1234});
         }
-        // Every other ROM holds stretches of fill, and rows black and white
+        // Every other ROM is ROM-like, and its rows hold black and white
         // among their colours: words too common to be anchors.
-        if (round % 2 == 1) {
+        const bool fill = round % 2 == 1;
+        Bytes rom = randomrom(1000 + random() % 4000, random(), fill);
+        if (fill) {
             rows[0][1] = ColourWord{0x0000};
+            rows[0][9] = ColourWord{0x7FFF};
             rows[1][4] = ColourWord{0x7FFF};
             rows[2][7] = ColourWord{0x0000};
-            for (int k = 0; k < 6; ++k) {
-                const std::size_t at = random() % (rom.size() - 200);
-                std::fill_n(rom.begin() + static_cast<std::ptrdiff_t>(at), 100 + random() % 100,
-                            k % 2 == 0 ? 0x00 : 0xFF);
-            }
         }
         // Runs of each row at random places, bit 15 set now and then, some
         // at the start and at the very end.
         for (int k = 0; k < 12; ++k) {
-            const PaletteWords& row = rows[random() % 3];
+            const PaletteWords& row = rows[random() % used];
             const int first = 1 + static_cast<int>(random() % 13);
             const int last = std::min(15, first + 2 + static_cast<int>(random() % 8));
             std::size_t at = k == 0   ? 0
@@ -76,22 +77,19 @@ TEST_F(RowSearch, AgreesWithThePlainReference)
         const std::vector<Found> expected = pieces(referencepieces(rom.data(), rom.size(), rows));
         EXPECT_FALSE(expected.empty());
         const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
-        for (const SimdPath look : simdpaths()) {
-            for (const std::size_t block :
-                 {std::size_t{64}, std::size_t{97}, std::size_t{1000}, std::size_t{1} << 17}) {
-                for (const std::size_t parts : {1, 3}) {
-                    std::FILE* file = reopen();
-                    const Outcome<std::vector<Piece>, SearchProblem> found =
-                        findpieces(file, static_cast<std::int32_t>(rom.size()), rows, reopen, {block, parts, look});
-                    std::fclose(file);
-                    ASSERT_TRUE(found.ok());
-                    EXPECT_EQ(pieces(found.value), expected) << "round " << round << ", path " << static_cast<int>(look)
-                                                             << ", block " << block << ", parts " << parts;
-                }
-            }
+        for (const SearchWays& way : ways({64, 97, 1000, std::size_t{1} << 17}, {1, 3})) {
+            std::FILE* file = reopen();
+            const Outcome<std::vector<Piece>, SearchProblem> found =
+                findpieces(file, static_cast<std::int32_t>(rom.size()), rows, reopen, way);
+            std::fclose(file);
+            ASSERT_TRUE(found.ok());
+            EXPECT_EQ(pieces(found.value), expected)
+                << "round " << round << ", block " << way.block << ", parts " << way.parts;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RowSearch, kEveryPath, pathname);
 
 TEST(RowSearchCover, TheLongestPiecesThatAddColours)
 {

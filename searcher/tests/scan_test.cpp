@@ -1,3 +1,4 @@
+#include "everypath.h"
 #include "scan.h"
 #include "scanevents.h"
 
@@ -13,6 +14,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -178,29 +180,28 @@ const ReferenceCase kReferenceCases[] = {
 
 void PrintTo(const ReferenceCase& c, std::ostream* out) { *out << c.name; }
 
-class Reference : public ::testing::TestWithParam<ReferenceCase> {};
+class Reference : public ::testing::TestWithParam<std::tuple<ReferenceCase, SimdPath>> {};
 
-TEST_P(Reference, EveryPathAgreesWithThePlainReference)
+TEST_P(Reference, AgreesWithThePlainReference)
 {
-    const ReferenceCase& c = GetParam();
-    const std::vector<SimdPath> paths = simdpaths();
+    const auto& [c, path] = GetParam();
+    SKIP_WITHOUT_PATH(path);
     int input = 0;
     for (const ScanInput& in : c.inputs()) {
         const std::vector<int> expected = referenceevents(in.rom, in.palette);
         std::vector<std::size_t> blocks = c.blocks;
         blocks.push_back(scanblock(static_cast<std::int32_t>(in.rom.size())));
-        for (const SimdPath path : paths) {
-            for (const std::size_t block : blocks) {
-                EXPECT_EQ(scanevents(in.rom, in.palette, block, path), expected)
-                    << "input " << input << ", path " << static_cast<int>(path) << ", block " << block;
-            }
+        for (const std::size_t block : blocks) {
+            EXPECT_EQ(scanevents(in.rom, in.palette, block, path), expected) << "input " << input << ", block " << block;
         }
         ++input;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Reference, ::testing::ValuesIn(kReferenceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, Reference, ::testing::Combine(::testing::ValuesIn(kReferenceCases), kEveryPath),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + simdname(std::get<1>(info.param));
+                         });
 
 TEST(Scan, TheVectorPathsAreThereWhereTheProcessorHasThem)
 {

@@ -3,6 +3,7 @@
 // and BMP with stb_image_write; a faded picture; pictures that cannot be
 // searched.
 #include "expected.h"
+#include "kestreltest.h"
 #include "runtool.h"
 
 #include "picture.h"
@@ -51,13 +52,12 @@ std::uint8_t gamma(int, int c)
     }
     return static_cast<std::uint8_t>(v16 >> 8);
 }
-// The gamma ramp of bsnes-plus.
+// The gamma ramp of bsnes-plus and bsnes: the triangular numbers below
+// the middle level, then 8 a level, the brightest clipped to 255.
 std::uint8_t gammaramp(int, int c)
 {
-    constexpr std::array<std::uint8_t, 32> kRamp = {0,   1,   3,   6,   10,  15,  21,  28,  36,  45,  55,
-                                                    66,  78,  91,  105, 120, 136, 144, 152, 160, 168, 176,
-                                                    184, 192, 200, 208, 216, 224, 232, 240, 248, 255};
-    return kRamp[static_cast<std::size_t>(c)];
+    constexpr int kMiddle = 16;
+    return static_cast<std::uint8_t>(c < kMiddle ? c * (c + 1) / 2 : std::min(255, 8 * c + 8));
 }
 
 Rgb widened(const Rgb& colour, const Widen& widen)
@@ -130,13 +130,8 @@ const Palette kRow = randompalette(900);
 
 Bytes romwithrow()
 {
-    std::mt19937 random(5);
-    Bytes rom(0x10000);
-    for (auto& byte : rom) {
-        byte = static_cast<std::uint8_t>(random());
-    }
-    const Bytes words = snesbytes(kRow);
-    std::copy(words.begin() + 2, words.end(), rom.begin() + 0x3001);
+    Bytes rom = randomrom(0x10000, 5);
+    plant(rom, 0x3001, kRow, 1, 15);
     return rom;
 }
 
@@ -151,10 +146,7 @@ std::vector<Rgb> rowcolours(int first, int last, const Widen& widen)
     return colours;
 }
 
-class Shot : public ToolTest {
-protected:
-    RunResult kestrel(const std::vector<std::string>& arguments) const { return run(KESTREL_PATH, arguments); }
-};
+using Shot = KestrelTest;
 
 TEST_F(Shot, FindsAPlantedRowFromItsColoursInAnyOrder)
 {
@@ -196,21 +188,12 @@ TEST_F(Shot, FindsAPlantedRowFromItsColoursInAnyOrder)
 // ROM-like one.
 Bytes romlike(bool fill, Palette& row)
 {
-    std::mt19937 random(9);
-    Bytes rom(0x40000);
-    for (std::size_t k = 0; k < rom.size();) {
-        const std::size_t length = 256 + random() % 4096;
-        const unsigned pick = fill ? random() % 4 : 1;
-        for (std::size_t end = k + length; k < end && k < rom.size(); ++k) {
-            rom[k] = pick == 0 ? 0xFF : pick == 1 ? static_cast<std::uint8_t>(random()) : 0x00;
-        }
-    }
+    Bytes rom = randomrom(0x40000, 9, fill);
     row = kRow;
     if (fill) {
         row[1] = Rgb{0, 0, 0};
     }
-    const Bytes words = snesbytes(row);
-    std::copy(words.begin() + 2, words.end(), rom.begin() + 0x3001);
+    plant(rom, 0x3001, row, 1, 15);
     return rom;
 }
 

@@ -2,6 +2,7 @@
 // in one, three and eight parts:
 // the same windows, colours and chance figures, in ROMs with fill and with
 // the colours planted in runs and scattered, at odd and even offsets.
+#include "everypath.h"
 #include "shotsearch.h"
 
 #include "paletteimage.h"
@@ -26,9 +27,10 @@ std::vector<Found> windows(const std::vector<Window>& found)
     return out;
 }
 
-class ShotSearch : public ToolTest {};
+using ShotSearch = EveryPath;
 
-TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
+// The plain path in one part, the whole ROM one block, is the reference.
+TEST_P(ShotSearch, FindsTheWindowsOfThePlainPathInOnePart)
 {
     std::mt19937 random(21);
     for (int round = 0; round < 8; ++round) {
@@ -37,14 +39,7 @@ TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
         while (colours.size() < 12) {
             colours.push_back(static_cast<std::uint16_t>(random() & 0x7FFF));
         }
-        Bytes rom(20000 + random() % 20000);
-        for (auto& byte : rom) {
-            byte = static_cast<std::uint8_t>(random());
-        }
-        for (int k = 0; k < 10; ++k) {
-            const std::size_t at = random() % (rom.size() - 600);
-            std::fill_n(rom.begin() + static_cast<std::ptrdiff_t>(at), 200 + random() % 300, k % 2 == 0 ? 0x00 : 0xFF);
-        }
+        Bytes rom = randomrom(20000 + random() % 20000, random(), true);
         // Runs of some of the colours, some with a foreign word between
         // them, bit 15 set now and then; one at the very end.
         for (int k = 0; k < 12; ++k) {
@@ -67,25 +62,23 @@ TEST_F(ShotSearch, EveryPathFindsTheSameWindows)
                 words.back().push_back(static_cast<std::uint16_t>(colour ^ 1));
             }
         }
-        std::vector<std::vector<Found>> results;
         const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
-        for (const SimdPath look : simdpaths()) {
-            for (const std::size_t block : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 17}) {
-                for (const std::size_t parts : {1, 3, 8}) {
-                    std::FILE* file = reopen();
-                    const Outcome<ShotFinding, SearchProblem> found =
-                        findwindows(file, static_cast<std::int32_t>(rom.size()), words, reopen, {block, parts, look});
-                    std::fclose(file);
-                    ASSERT_TRUE(found.ok());
-                    results.push_back(windows(found.value.windows));
-                }
-            }
-        }
-        EXPECT_FALSE(results.front().empty()) << "round " << round;
-        for (const std::vector<Found>& result : results) {
-            EXPECT_EQ(result, results.front()) << "round " << round;
+        const auto search = [&](const SearchWays& way) {
+            std::FILE* file = reopen();
+            const Outcome<ShotFinding, SearchProblem> found =
+                findwindows(file, static_cast<std::int32_t>(rom.size()), words, reopen, way);
+            std::fclose(file);
+            EXPECT_TRUE(found.ok());
+            return windows(found.value.windows);
+        };
+        const std::vector<Found> expected = search({rom.size() + 1, 1, SimdPath::plain});
+        EXPECT_FALSE(expected.empty()) << "round " << round;
+        for (const SearchWays& way : ways({64, 1000, std::size_t{1} << 17}, {1, 3, 8})) {
+            EXPECT_EQ(search(way), expected) << "round " << round << ", block " << way.block << ", parts " << way.parts;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ShotSearch, kEveryPath, pathname);
 
 } // namespace
