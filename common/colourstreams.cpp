@@ -18,21 +18,24 @@ Outcome<Done, ColourProblem> readcolours(std::FILE* file, const std::string& nam
     for (std::size_t i = 0; i < kColours; ++i) {
         const std::int64_t position = start + static_cast<std::int64_t>(size * i);
         if (i > 0) {
-            file = openfile(name.c_str(), "rb");
-            if (file == nullptr) {
+            const Outcome<std::FILE*, FileProblem> opened = openfile(name.c_str(), "rb");
+            if (!opened.ok()) {
                 return {ColourProblem::unopenable, {}};
             }
+            file = opened.value;
         }
-        if (!seekto(file, position)) {
+        if (!seekto(file, position).ok()) {
             return {ColourProblem::unreadable, {}};
         }
         for (std::size_t k = 0; k < size; ++k) {
-            if (!getbyte(file, bytes[k])) {
+            const Outcome<std::uint8_t> byte = getbyte(file);
+            if (!byte.ok()) {
                 return {ColourProblem::unreadable, {}};
             }
+            bytes[k] = byte.value;
         }
         colour(i, bytes.data());
     }
     // The stream of the colour after the last, as for every other colour.
-    return {openfile(name.c_str(), "rb") != nullptr ? ColourProblem::none : ColourProblem::unopenable, {}};
+    return {openfile(name.c_str(), "rb").ok() ? ColourProblem::none : ColourProblem::unopenable, {}};
 }

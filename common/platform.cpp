@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 
-bool closefile(std::FILE* file)
+Outcome<Done> closefile(std::FILE* file)
 {
     const bool flushed = std::fflush(file) == 0;
-    return std::fclose(file) == 0 && flushed;
+    return doneif(std::fclose(file) == 0 && flushed);
 }
 
 Outcome<std::int64_t> filesize(std::FILE* file)
@@ -25,21 +25,20 @@ Outcome<std::int64_t> filesize(std::FILE* file)
     return {sizeholds && readable ? Unexplained::none : Unexplained::failed, size.value};
 }
 
-bool savefile(const char* name, const std::string& contents)
+Outcome<Done> savefile(const char* name, const std::string& contents)
 {
-    std::FILE* file = openfile(name, "wb");
-    if (file == nullptr) {
-        return false;
+    const Outcome<std::FILE*, FileProblem> file = openfile(name, "wb");
+    if (!file.ok()) {
+        return doneif(false);
     }
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    return closefile(file) && written;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file.value) == contents.size();
+    return doneif(closefile(file.value).ok() && written);
 }
 
-bool getbyte(std::FILE* file, std::uint8_t& byte)
+Outcome<std::uint8_t> getbyte(std::FILE* file)
 {
     const int c = std::fgetc(file);
-    byte = static_cast<std::uint8_t>(c);
-    return c != EOF || std::ferror(file) == 0;
+    return {c != EOF || std::ferror(file) == 0 ? Unexplained::none : Unexplained::failed, static_cast<std::uint8_t>(c)};
 }
 
 std::string filemessage(const std::string& name, FileProblem problem, const char* folder, const char* toolarge)
@@ -64,10 +63,11 @@ Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::si
     if (std::filesystem::is_directory(std::filesystem::u8path(name), error)) {
         return {FileProblem::folder, {}};
     }
-    std::FILE* file = openfile(name.c_str(), "rb");
-    if (file == nullptr) {
-        return {errno == ENOENT ? FileProblem::missing : FileProblem::unreadable, {}};
+    const Outcome<std::FILE*, FileProblem> opened = openfile(name.c_str(), "rb");
+    if (!opened.ok()) {
+        return {opened.problem == FileProblem::missing ? FileProblem::missing : FileProblem::unreadable, {}};
     }
+    std::FILE* file = opened.value;
     Outcome<std::string, FileProblem> contents;
     char chunk[4096];
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {

@@ -31,12 +31,22 @@ void pausekey();
 // any terminal; on Windows none, whose console shows them only once asked.
 bool outputisterminal();
 
-// std::fopen, except that a directory counts as a file that cannot be opened.
-std::FILE* openfile(const char* name, const char* mode);
+enum class FileProblem {
+    none,
+    missing,
+    folder,
+    unreadable,
+    toolarge,
+};
 
-// Moves the stream to `offset` bytes from the start of the file; false when
-// the stream cannot be positioned.
-bool seekto(std::FILE* file, std::int64_t offset);
+// std::fopen, except that a directory counts as a file that cannot be
+// opened: the stream, or why it could not be had (missing, a folder, or any
+// other reason as unreadable).
+Outcome<std::FILE*, FileProblem> openfile(const char* name, const char* mode);
+
+// Moves the stream to `offset` bytes from the start of the file; a failure
+// when the stream cannot be positioned.
+Outcome<Done> seekto(std::FILE* file, std::int64_t offset);
 
 // The size of the regular file behind the stream; a failure for anything
 // else (a pipe, a device), for a file that says 0 bytes and yet holds data,
@@ -48,31 +58,22 @@ Outcome<std::int64_t> filesize(std::FILE* file);
 // stream; a failure for anything else.
 Outcome<std::int64_t> recordedsize(std::FILE* file);
 
-// Cuts or extends the file behind the stream to `size` bytes; false when
-// that fails.
-bool resizefile(std::FILE* file, std::int64_t size);
+// Cuts or extends the file behind the stream to `size` bytes.
+Outcome<Done> resizefile(std::FILE* file, std::int64_t size);
 
 // Creates or truncates the file `name` and writes `contents` into it in
-// binary mode; false when the file cannot be created or a write or the close
-// fails.
-bool savefile(const char* name, const std::string& contents);
+// binary mode; a failure when the file cannot be created or a write or the
+// close fails.
+Outcome<Done> savefile(const char* name, const std::string& contents);
 
 // A text with "\n" line ends as the system's text files have them: on
 // Windows "\r\n", as a file written in text mode gets.
 std::string systemlines(const std::string& text);
 
 // Writes `contents` into a new file beside `name` and, once it is complete,
-// renames it over `name`, so that `name` is never left half written. False,
-// with no file left behind, when that fails.
-bool replacefile(const std::string& name, const std::string& contents);
-
-enum class FileProblem {
-    none,
-    missing,
-    folder,
-    unreadable,
-    toolarge,
-};
+// renames it over `name`, so that `name` is never left half written. A
+// failure, with no file left behind, when that fails.
+Outcome<Done> replacefile(const std::string& name, const std::string& contents);
 
 // The whole file `name`, if it is at most `limit` bytes long.
 Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::size_t limit);
@@ -82,10 +83,11 @@ Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::si
 // (printf formats of the name).
 std::string filemessage(const std::string& name, FileProblem problem, const char* folder, const char* toolarge);
 
-// Flushes and closes a stream that was written to; false when either fails.
-// The flush comes first, as not every runtime's fclose reports a failed one.
-bool closefile(std::FILE* file);
+// Flushes and closes a stream that was written to; a failure when either
+// fails. The flush comes first, as not every runtime's fclose reports a
+// failed one.
+Outcome<Done> closefile(std::FILE* file);
 
-// Reads one byte. A read at the end of the file gives 0xFF; false means the
-// read failed with an error.
-bool getbyte(std::FILE* file, std::uint8_t& byte);
+// Reads one byte. A read at the end of the file gives 0xFF; a failure means
+// the read failed with an error.
+Outcome<std::uint8_t> getbyte(std::FILE* file);

@@ -115,7 +115,10 @@ bool outputisterminal() { return isatty(STDOUT_FILENO) != 0; }
 
 std::string systemlines(const std::string& text) { return text; }
 
-bool seekto(std::FILE* file, std::int64_t offset) { return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
+Outcome<Done> seekto(std::FILE* file, std::int64_t offset)
+{
+    return doneif(fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0);
+}
 
 Outcome<std::int64_t> recordedsize(std::FILE* file)
 {
@@ -126,12 +129,12 @@ Outcome<std::int64_t> recordedsize(std::FILE* file)
     return {Unexplained::none, static_cast<std::int64_t>(status.st_size)};
 }
 
-bool resizefile(std::FILE* file, std::int64_t size)
+Outcome<Done> resizefile(std::FILE* file, std::int64_t size)
 {
-    return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+    return doneif(std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0);
 }
 
-std::FILE* openfile(const char* name, const char* mode)
+Outcome<std::FILE*, FileProblem> openfile(const char* name, const char* mode)
 {
     // Opened without waiting, so that a named pipe with no writer (or a
     // device) does not hold the run up: the callers refuse anything but a
@@ -146,25 +149,24 @@ std::FILE* openfile(const char* name, const char* mode)
     constexpr mode_t kNewFile = 0666;
     const int descriptor = open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFile);
     if (descriptor < 0) {
-        return nullptr;
+        return {errno == ENOENT ? FileProblem::missing : errno == EISDIR ? FileProblem::folder : FileProblem::unreadable,
+                nullptr};
     }
     struct stat status {};
     if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
         close(descriptor);
-        errno = EISDIR;
-        return nullptr;
+        return {FileProblem::folder, nullptr};
     }
     std::FILE* file = fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(descriptor, mode)
                                                                                              : nullptr;
     if (file == nullptr) {
-        const int error = errno;
         close(descriptor);
-        errno = error;
+        return {FileProblem::unreadable, nullptr};
     }
-    return file;
+    return {FileProblem::none, file};
 }
 
-bool replacefile(const std::string& name, const std::string& contents)
+Outcome<Done> replacefile(const std::string& name, const std::string& contents)
 {
     std::vector<char> temporary(name.begin(), name.end());
     for (const char c : std::string(".XXXXXX")) {
@@ -173,7 +175,7 @@ bool replacefile(const std::string& name, const std::string& contents)
     temporary.push_back('\0');
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
-        return false;
+        return doneif(false);
     }
     // mkstemp makes a file for its owner alone; the palette gets the
     // permissions that a new file gets.
@@ -186,7 +188,7 @@ bool replacefile(const std::string& name, const std::string& contents)
     written = (file != nullptr ? std::fclose(file) == 0 : close(descriptor) == 0) && written;
     if (!written || std::rename(temporary.data(), name.c_str()) != 0) {
         unlink(temporary.data());
-        return false;
+        return doneif(false);
     }
-    return true;
+    return doneif(true);
 }

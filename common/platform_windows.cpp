@@ -62,7 +62,14 @@ void pausekey()
 }
 
 // fopen refuses directories here by itself.
-std::FILE* openfile(const char* name, const char* mode) { return std::fopen(name, mode); }
+Outcome<std::FILE*, FileProblem> openfile(const char* name, const char* mode)
+{
+    std::FILE* file = std::fopen(name, mode);
+    if (file != nullptr) {
+        return {FileProblem::none, file};
+    }
+    return {errno == ENOENT ? FileProblem::missing : FileProblem::unreadable, nullptr};
+}
 
 bool outputisterminal() { return false; }
 
@@ -78,7 +85,7 @@ std::string systemlines(const std::string& text)
     return lines;
 }
 
-bool seekto(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
+Outcome<Done> seekto(std::FILE* file, std::int64_t offset) { return doneif(_fseeki64(file, offset, SEEK_SET) == 0); }
 
 Outcome<std::int64_t> recordedsize(std::FILE* file)
 {
@@ -89,12 +96,12 @@ Outcome<std::int64_t> recordedsize(std::FILE* file)
     return {Unexplained::none, static_cast<std::int64_t>(status.st_size)};
 }
 
-bool resizefile(std::FILE* file, std::int64_t size)
+Outcome<Done> resizefile(std::FILE* file, std::int64_t size)
 {
-    return std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0;
+    return doneif(std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0);
 }
 
-bool replacefile(const std::string& name, const std::string& contents)
+Outcome<Done> replacefile(const std::string& name, const std::string& contents)
 {
     // The manifest makes UTF-8 the code page of the narrow calls.
     std::string temporary;
@@ -103,11 +110,11 @@ bool replacefile(const std::string& name, const std::string& contents)
         temporary = name + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(k) + ".tmp";
         descriptor = _open(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
         if (descriptor < 0 && errno != EEXIST) {
-            return false;
+            return doneif(false);
         }
     }
     if (descriptor < 0) {
-        return false;
+        return doneif(false);
     }
     std::FILE* file = _fdopen(descriptor, "wb");
     bool written = file != nullptr && std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() &&
@@ -115,7 +122,7 @@ bool replacefile(const std::string& name, const std::string& contents)
     written = (file != nullptr ? std::fclose(file) == 0 : _close(descriptor) == 0) && written;
     if (!written || MoveFileExA(temporary.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
         _unlink(temporary.c_str());
-        return false;
+        return doneif(false);
     }
-    return true;
+    return doneif(true);
 }

@@ -6,10 +6,11 @@
 
 Outcome<RomPlace, PlaceProblem> openromplace(const std::string& name, const char* mode, const std::string& offset)
 {
-    std::FILE* rom = openfile(name.c_str(), mode);
-    if (rom == nullptr) {
+    const Outcome<std::FILE*, FileProblem> opened = openfile(name.c_str(), mode);
+    if (!opened.ok()) {
         return {PlaceProblem::romunopenable, {}};
     }
+    std::FILE* rom = opened.value;
     printloading(kRomFound);
     const Outcome<OffsetArgument, OffsetProblem> argument = parseoffset(offset);
     if (argument.value.hexadecimal) {

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     printcolourtable(palette);
 
     std::printf(kSaving, to.c_str(), formatname(target.value));
-    if (!replacefile(to, writepalette(target.value, palette, to))) {
+    if (!replacefile(to, writepalette(target.value, palette, to)).ok()) {
         stopwitherror(textf(kFileUnwritable, to.c_str()));
     }
     std::fputs(kWrittenSuccessfully, stdout);

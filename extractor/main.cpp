@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     const Palette palette = decode(words);
     printcolourtable(palette);
     std::fputs(kSaving, stdout);
-    if (!savefile(kTplName, tplcontents(palette))) {
+    if (!savefile(kTplName, tplcontents(palette)).ok()) {
         stopwitherror(kTplUnwritable);
     }
     std::fputs(kWrittenSuccessfully, stdout);

@@ -55,10 +55,11 @@ int main(int argc, char** argv)
     if (line.start != CommandLine::Start::run) {
         return endatstart(line, kFrame);
     }
-    std::FILE* tpl = openfile(kTplName, "rb");
-    if (tpl == nullptr) {
+    const Outcome<std::FILE*, FileProblem> opened = openfile(kTplName, "rb");
+    if (!opened.ok()) {
         stopwitherror(kTplMissing);
     }
+    std::FILE* tpl = opened.value;
     printloading(kTplFound);
     const Outcome<TplLayout, TplProblem> layout = readtpllayout(tpl, kColours);
     if (!layout.ok()) {

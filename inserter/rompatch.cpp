@@ -7,17 +7,18 @@
 namespace {
 
 // Puts back what a failed write may have changed: the bytes that stood at
-// the offset and the file's length. False when any step of it fails.
-bool restore(const PatchSite& site)
+// the offset and the file's length; a failure when any step of it fails.
+Outcome<Done> restore(const PatchSite& site)
 {
-    std::FILE* rom = openfile(site.name.c_str(), "r+b");
-    if (rom == nullptr) {
-        return false;
+    const Outcome<std::FILE*, FileProblem> opened = openfile(site.name.c_str(), "r+b");
+    if (!opened.ok()) {
+        return doneif(false);
     }
+    std::FILE* rom = opened.value;
     const bool written =
-        seekto(rom, site.offset) && std::fwrite(site.old.data(), 1, site.old.size(), rom) == site.old.size();
-    const bool resized = resizefile(rom, site.size.value);
-    return closefile(rom) && written && resized;
+        seekto(rom, site.offset).ok() && std::fwrite(site.old.data(), 1, site.old.size(), rom) == site.old.size();
+    const bool resized = resizefile(rom, site.size.value).ok();
+    return doneif(closefile(rom).ok() && written && resized);
 }
 
 } // namespace
@@ -42,7 +43,7 @@ Outcome<PatchSite> readpatchsite(std::FILE* rom, const std::string& name, std::i
     const std::int64_t held = size.ok() ? size.value - offset : static_cast<std::int64_t>(length);
     PatchSite site{rom, name, offset, size, {}};
     site.old.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(held, 0, static_cast<std::int64_t>(length))));
-    if (!seekto(rom, offset) || std::fread(site.old.data(), 1, site.old.size(), rom) != site.old.size()) {
+    if (!seekto(rom, offset).ok() || std::fread(site.old.data(), 1, site.old.size(), rom) != site.old.size()) {
         return {Unexplained::failed, {}};
     }
     return {Unexplained::none, site};
@@ -56,9 +57,9 @@ Outcome<Done, PatchProblem> patchrom(const PatchSite& site, const std::string& b
     }
     // A stream in update mode is positioned between a read and a write.
     const bool written =
-        seekto(site.rom, site.offset) && std::fwrite(bytes.data(), 1, bytes.size(), site.rom) == bytes.size();
-    if (closefile(site.rom) && written) {
+        seekto(site.rom, site.offset).ok() && std::fwrite(bytes.data(), 1, bytes.size(), site.rom) == bytes.size();
+    if (closefile(site.rom).ok() && written) {
         return {PatchProblem::none, {}};
     }
-    return {restore(site) ? PatchProblem::unwritten : PatchProblem::damaged, {}};
+    return {restore(site).ok() ? PatchProblem::unwritten : PatchProblem::damaged, {}};
 }

@@ -66,11 +66,10 @@ Outcome<std::uint8_t> PaletteBitmap::at(std::int64_t offset)
     if (heldsize_ < kHeld) {
         return {Unexplained::none, kPastEnd};
     }
-    std::uint8_t byte = 0;
-    if (!seekto(bmp_, offset) || !getbyte(bmp_, byte)) {
+    if (!seekto(bmp_, offset).ok()) {
         return {Unexplained::failed, 0};
     }
-    return {Unexplained::none, byte};
+    return getbyte(bmp_);
 }
 
 Outcome<std::int64_t> PaletteBitmap::size() const

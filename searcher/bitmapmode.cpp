@@ -99,15 +99,15 @@ Outcome<std::int64_t, LoggedProblem> scanandlog(std::FILE* rom, std::int32_t siz
     const Outcome<Done, ScanProblem> scan = scanrom(
         rom, size, palette,
         [&log] {
-            if (!log.flush()) {
+            if (!log.flush().ok()) {
                 return false;
             }
             printmark();
             return true;
         },
-        [&log, &matches](std::int32_t offset) { return log.record(++matches, offset); }, scanblock(size), path);
+        [&log, &matches](std::int32_t offset) { return log.record(++matches, offset).ok(); }, scanblock(size), path);
     std::fputs("\n", stdout);
-    const bool logged = log.finish();
+    const bool logged = log.finish().ok();
     if (scan.problem == ScanProblem::stopped || !logged) {
         return {LoggedProblem::unwritable, matches};
     }
@@ -120,11 +120,11 @@ int searchbitmap(const std::string& romname, SimdPath path)
 {
     const char* name = romname.c_str();
     std::fputs(kCheckingBitmap, stdout);
-    std::FILE* bmp = openfile(kBitmapName, "rb");
-    if (bmp == nullptr) {
+    const Outcome<std::FILE*, FileProblem> bmp = openfile(kBitmapName, "rb");
+    if (!bmp.ok()) {
         stopwithnotice(kBitmapMissing);
     }
-    const Outcome<Palette, BitmapProblem> colours = readbitmap(bmp);
+    const Outcome<Palette, BitmapProblem> colours = readbitmap(bmp.value);
     if (colours.problem == BitmapProblem::unreadable) {
         stopwitherror(kBitmapUnreadable);
     }
@@ -144,7 +144,7 @@ int searchbitmap(const std::string& romname, SimdPath path)
     }
     std::printf(kRomSize, name, static_cast<int>(size.value), name);
     MatchLog log;
-    if (!log.start(name)) {
+    if (!log.start(name).ok()) {
         stopwitherror(kLogUnwritable);
     }
     const Outcome<std::int64_t, LoggedProblem> matches =
@@ -160,7 +160,7 @@ int searchbitmap(const std::string& romname, SimdPath path)
         std::printf(kMatchesFound, static_cast<long long>(matches.value));
     } else {
         std::fputs(kNoMatches, stdout);
-        if (!log.nomatch()) {
+        if (!log.nomatch().ok()) {
             stopwitherror(kLogUnwritable);
         }
     }

@@ -67,7 +67,7 @@ int searchcolours(const std::string& romname, const std::string& name, const Sea
     printmapping(romname, rom.value);
     report.map = rom.value.map;
     std::printf(kSearchingRows, romname.c_str());
-    const RomOpener reopen = [&romname] { return openrom(romname).value; };
+    const RomOpener reopen = romopener(romname);
     const Outcome<std::vector<Piece>, SearchProblem> pieces =
         findpieces(rom.value.file, rom.value.size, report.rows, reopen, searchways(rom.value.size, path));
     if (!pieces.ok()) {

@@ -19,14 +19,15 @@ MatchLog::~MatchLog()
     }
 }
 
-bool MatchLog::start(const std::string& romname)
+Outcome<Done> MatchLog::start(const std::string& romname)
 {
     records_ = std::fopen(kLogName, "w");
-    return records_ != nullptr && std::setvbuf(records_, buffer_, _IOFBF, sizeof buffer_) == 0 &&
-           std::fprintf(records_, kestrel::kLogHeader, romname.c_str(), kMaker, kWebAddress) >= 0 && flush();
+    return doneif(records_ != nullptr && std::setvbuf(records_, buffer_, _IOFBF, sizeof buffer_) == 0 &&
+                  std::fprintf(records_, kestrel::kLogHeader, romname.c_str(), kMaker, kWebAddress) >= 0 &&
+                  flush().ok());
 }
 
-bool MatchLog::record(std::int64_t number, std::int32_t offset)
+Outcome<Done> MatchLog::record(std::int64_t number, std::int32_t offset)
 {
     char record[48];
     char* end = std::to_chars(record, record + sizeof record, number).ptr;
@@ -43,24 +44,24 @@ bool MatchLog::record(std::int64_t number, std::int32_t offset)
     }
     *end++ = '\n';
     const auto length = static_cast<std::size_t>(end - record);
-    return std::fwrite(record, 1, length, records_) == length;
+    return doneif(std::fwrite(record, 1, length, records_) == length);
 }
 
-bool MatchLog::flush() { return std::fflush(records_) == 0; }
+Outcome<Done> MatchLog::flush() { return doneif(std::fflush(records_) == 0); }
 
-bool MatchLog::finish()
+Outcome<Done> MatchLog::finish()
 {
     std::FILE* records = records_;
     records_ = nullptr;
     return closefile(records);
 }
 
-bool MatchLog::nomatch()
+Outcome<Done> MatchLog::nomatch()
 {
     std::FILE* log = std::fopen(kLogName, "a+");
     if (log == nullptr) {
-        return false;
+        return doneif(false);
     }
     const bool written = std::fputs(kestrel::kLogNoMatch, log) >= 0;
-    return closefile(log) && written;
+    return doneif(closefile(log).ok() && written);
 }

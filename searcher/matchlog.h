@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include "outcome.h"
+
 #include <cstdio>
 #include <string>
 
@@ -22,16 +24,16 @@ public:
     ~MatchLog();
 
     // Creates or empties pallog.log and writes its header out. Each call
-    // returns false when the log cannot be written.
-    bool start(const std::string& romname);
+    // fails when the log cannot be written.
+    Outcome<Done> start(const std::string& romname);
     // The records go through the same buffered stream: a palette can match
     // at every offset of a ROM's padding, and a write for each record would
     // cost more than the whole scan.
-    bool record(std::int64_t number, std::int32_t offset);
+    Outcome<Done> record(std::int64_t number, std::int32_t offset);
     // Writes out the records so far, so that the log grows as the scan goes.
-    bool flush();
-    bool finish();
-    bool nomatch();
+    Outcome<Done> flush();
+    Outcome<Done> finish();
+    Outcome<Done> nomatch();
 
 private:
     static constexpr std::size_t kBuffer = std::size_t{1} << 16;

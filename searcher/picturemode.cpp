@@ -195,7 +195,7 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     }
     printmapping(romname, rom.value);
     std::printf(kSearchingPicture, romname.c_str());
-    const RomOpener reopen = [&romname] { return openrom(romname).value; };
+    const RomOpener reopen = romopener(romname);
     const Outcome<ShotFinding, SearchProblem> found =
         findwindows(rom.value.file, rom.value.size, words, reopen, searchways(rom.value.size, path));
     if (!found.ok()) {

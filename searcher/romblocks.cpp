@@ -13,14 +13,14 @@ constexpr std::size_t kSliceBytes = 4096;
 
 } // namespace
 
-bool lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look)
+Outcome<Done> lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look)
 {
     std::array<std::uint8_t, kSliceBytes> slice{};
     const std::size_t length = std::min(static_cast<std::size_t>(size), kSliceBytes);
     for (std::size_t k = 0; k < kSlices && length > 0; ++k) {
         const std::size_t offset = (static_cast<std::size_t>(size) - length) * k / (kSlices - 1);
-        if (!seekto(rom, static_cast<std::int64_t>(offset)) || std::fread(slice.data(), 1, length, rom) != length) {
-            return false;
+        if (!seekto(rom, static_cast<std::int64_t>(offset)).ok() || std::fread(slice.data(), 1, length, rom) != length) {
+            return doneif(false);
         }
         look(slice.data(), length);
     }
@@ -37,7 +37,7 @@ RomBlocks::RomBlocks(std::FILE* rom, std::size_t block, std::size_t behind, std:
     data_ = readat_;
 }
 
-bool RomBlocks::advance(std::int32_t p)
+Outcome<Done> RomBlocks::advance(std::int32_t p)
 {
     const std::int32_t from = std::max<std::int32_t>(base_, p - static_cast<std::int32_t>(behind_));
     const std::size_t kept = filled_ - static_cast<std::size_t>(from - base_);
@@ -53,7 +53,7 @@ bool RomBlocks::advance(std::int32_t p)
         filled_ += got;
         if (got == 0) {
             if (std::ferror(rom_) != 0) {
-                return false;
+                return doneif(false);
             }
             atend_ = true;
         }
@@ -63,5 +63,5 @@ bool RomBlocks::advance(std::int32_t p)
         std::fill(data_ + filled_, data_ + filled_ + kWindow, kPastEnd);
         filled_ += kWindow;
     }
-    return true;
+    return doneif(true);
 }

@@ -2,6 +2,7 @@
 // for the scans that look at windows of 32 bytes.
 #pragma once
 
+#include "outcome.h"
 #include "palette.h"
 
 #include <cstddef>
@@ -14,8 +15,8 @@
 // Hands look(bytes, length) 16 slices of 4 KiB (or the whole ROM, where it
 // is smaller) spread evenly over the ROM, its first and last bytes among
 // them: a cheap look at what the ROM holds before a scan. The ROM is left at
-// its start; false when a read fails.
-bool lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look);
+// its start; a failure when a read fails.
+Outcome<Done> lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look);
 
 // Past the end of the ROM the bytes are 0xFF, the value such a byte reads
 // as. New bytes are read to an aligned place, as copies from the page cache
@@ -34,9 +35,9 @@ public:
               std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
     // Keeps the bytes from offset p (and `behind` bytes before it, where the
-    // ROM has them) on and reads up to a block more. False when a read fails
-    // with an error.
-    bool advance(std::int32_t p);
+    // ROM has them) on and reads up to a block more. A failure when a read
+    // fails with an error.
+    Outcome<Done> advance(std::int32_t p);
 
     const std::uint8_t* at(std::int32_t offset) const { return data_ + (offset - base_); }
     std::int32_t offset(const std::uint8_t* at) const { return base_ + static_cast<std::int32_t>(at - data_); }

@@ -44,8 +44,8 @@ std::string rommessage(const std::string& name, RomProblem problem)
 
 Outcome<std::FILE*, RomProblem> openrom(const std::string& name)
 {
-    std::FILE* rom = openfile(name.c_str(), "rb");
-    return {rom == nullptr ? RomProblem::missing : RomProblem::none, rom};
+    const Outcome<std::FILE*, FileProblem> rom = openfile(name.c_str(), "rb");
+    return {rom.ok() ? RomProblem::none : RomProblem::missing, rom.value};
 }
 
 Outcome<std::int32_t, RomProblem> romsize(std::FILE* rom)
@@ -87,8 +87,16 @@ RomReader filereader(std::FILE* rom)
 {
     return [rom](std::int64_t offset, std::size_t length) {
         std::string bytes(length, '\0');
-        const std::size_t got = seekto(rom, offset) ? std::fread(bytes.data(), 1, length, rom) : 0;
+        const std::size_t got = seekto(rom, offset).ok() ? std::fread(bytes.data(), 1, length, rom) : 0;
         bytes.resize(got);
         return bytes;
+    };
+}
+
+RomOpener romopener(const std::string& name)
+{
+    return [name] {
+        const Outcome<std::FILE*, RomProblem> rom = openrom(name);
+        return Outcome<std::FILE*>{rom.ok() ? Unexplained::none : Unexplained::failed, rom.value};
     };
 }

@@ -4,6 +4,7 @@
 
 #include "outcome.h"
 #include "reportparts.h"
+#include "romparts.h"
 #include "snesaddress.h"
 
 #include <cstdint>
@@ -42,3 +43,6 @@ void printmapping(const std::string& name, const MappedRom& rom);
 
 // The ROM's bytes at an offset, fewer past its end, through the stream.
 RomReader filereader(std::FILE* rom);
+
+// Opens more streams of the ROM `name`, for the search in parts.
+RomOpener romopener(const std::string& name);

@@ -35,8 +35,8 @@ enum class SearchProblem {
     unreadable, // a read failed with an error
 };
 
-// Opens another stream of the ROM at its start; null where it cannot.
-using RomOpener = std::function<std::FILE*()>;
+// Opens another stream of the ROM at its start.
+using RomOpener = std::function<Outcome<std::FILE*>()>;
 
 // search(stream, from, to) for each part, `parts` of them or as many as
 // `reopen` opens streams for; their results in the order of the parts.
@@ -46,11 +46,11 @@ std::vector<Result> searchinparts(std::FILE* rom, std::int32_t size, const RomOp
 {
     std::vector<std::FILE*> streams{rom};
     while (streams.size() < parts && reopen) {
-        std::FILE* const stream = reopen();
-        if (stream == nullptr) {
+        const Outcome<std::FILE*> stream = reopen();
+        if (!stream.ok()) {
             break;
         }
-        streams.push_back(stream);
+        streams.push_back(stream.value);
     }
     const std::int64_t offsets = size > 1 ? size - 1 : 0;
     const auto start = [&streams, offsets](std::size_t k) {
@@ -87,7 +87,7 @@ Outcome<Done, SearchProblem> lookatpart(std::FILE* rom, std::int32_t size, const
     const std::int32_t first = std::max(from - margin, 0);
     const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{to} + margin, size - 1));
     const std::int32_t start = std::max(first - static_cast<std::int32_t>(behind), 0);
-    if (!seekto(rom, start)) {
+    if (!seekto(rom, start).ok()) {
         return {SearchProblem::unreadable, {}};
     }
     RomBlocks bytes(rom, std::min(ways.block, static_cast<std::size_t>(size) + 1), behind, start,
@@ -95,7 +95,7 @@ Outcome<Done, SearchProblem> lookatpart(std::FILE* rom, std::int32_t size, const
     const auto visitat = [&bytes, &visit](const std::uint8_t* at) { visit(bytes, at); };
     std::vector<std::uint32_t> around(counts.size(), 0);
     for (std::int32_t p = first; p < last;) {
-        if (!bytes.advance(p)) {
+        if (!bytes.advance(p).ok()) {
             return {SearchProblem::unreadable, {}};
         }
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, bytes.endofwholewindows()));

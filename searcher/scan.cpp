@@ -288,7 +288,8 @@ Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const Pale
     // The first key from the slices.
     KeyCounter sample(palette);
     if (!lookatslices(rom, size,
-                      [&sample](const std::uint8_t* bytes, std::size_t length) { sample.add(bytes, length); })) {
+                      [&sample](const std::uint8_t* bytes, std::size_t length) { sample.add(bytes, length); })
+             .ok()) {
         return {ScanProblem::unreadable, {}};
     }
     int key = keycolour(sample.counts(), palette);
@@ -300,7 +301,7 @@ Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const Pale
 
     std::int32_t p = 0;
     while (p < size) {
-        if (!bytes.advance(p)) {
+        if (!bytes.advance(p).ok()) {
             return {ScanProblem::unreadable, {}};
         }
         const std::size_t keyoffset = 2 * static_cast<std::size_t>(key);

@@ -13,10 +13,10 @@ bool showswatches() { return outputisterminal() && std::getenv("NO_COLOR") == nu
 
 int endsearch(const MappedRom& rom, const std::string& table, const Picture& picture, const char* written)
 {
-    if (!replacefile(kTableName, systemlines(table))) {
+    if (!replacefile(kTableName, systemlines(table)).ok()) {
         stopwitherror(kTableUnwritable);
     }
-    if (!replacefile(kPictureName, picture.png())) {
+    if (!replacefile(kPictureName, picture.png()).ok()) {
         stopwitherror(kPictureUnwritable);
     }
     std::fputs(written, stdout);

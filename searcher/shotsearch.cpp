@@ -162,7 +162,7 @@ bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window&
     const int room = kSlots - window.lastslot;
     const std::int64_t start = std::max<std::int64_t>(window.offset - 2 * room, 0);
     std::array<std::uint8_t, 2 * kPaletteBytes> bytes{};
-    if (!seekto(rom, start)) {
+    if (!seekto(rom, start).ok()) {
         return false;
     }
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), rom);
@@ -204,7 +204,7 @@ bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window&
 bool readbytes(std::FILE* rom, std::int64_t start, std::size_t length, std::string& bytes)
 {
     bytes.assign(length, '\0');
-    if (!seekto(rom, start)) {
+    if (!seekto(rom, start).ok()) {
         return false;
     }
     bytes.resize(std::fread(bytes.data(), 1, length, rom));

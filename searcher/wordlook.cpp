@@ -113,7 +113,7 @@ Outcome<SliceCounts> countslices(std::FILE* rom, std::int32_t size, const WordLo
 {
     SliceCounts counts;
     counts.seen.assign(words, 0);
-    const bool read = lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
+    const Outcome<Done> read = lookatslices(rom, size, [&](const std::uint8_t* bytes, std::size_t length) {
         for (std::size_t p = 0; p + 1 < length; ++p) {
             const std::uint16_t word = wordat(bytes + p);
             if (look.holds(word)) {
@@ -122,7 +122,7 @@ Outcome<SliceCounts> countslices(std::FILE* rom, std::int32_t size, const WordLo
         }
         counts.positions += length - 1;
     });
-    return {read ? Unexplained::none : Unexplained::failed, counts};
+    return {read.problem, counts};
 }
 
 void WordLook::makesieves()

@@ -23,7 +23,7 @@ protected:
         const std::string& name, std::int64_t start, std::size_t size, std::vector<Bytes>& records,
         const std::function<void(std::size_t)>& after = [](std::size_t) {})
     {
-        std::FILE* file = openfile(path(name).c_str(), "rb");
+        std::FILE* file = openfile(path(name).c_str(), "rb").value;
         EXPECT_NE(file, nullptr);
         return readcolours(file, path(name), start, size,
                            [&](std::size_t i, const std::uint8_t* bytes) {

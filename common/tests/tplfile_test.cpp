@@ -47,12 +47,12 @@ class SaveFile : public ToolTest {};
 TEST_F(SaveFile, WritesTheBytesOrReportsTheFailure)
 {
     const std::string contents("a\nb\r\n\0c", 7);
-    ASSERT_TRUE(savefile(path("out.bin").c_str(), contents));
+    ASSERT_TRUE(savefile(path("out.bin").c_str(), contents).ok());
     EXPECT_EQ(read("out.bin"), Bytes(contents.begin(), contents.end())) << "binary mode: no line end is changed";
     makedirectory("adir");
-    EXPECT_FALSE(savefile(path("adir").c_str(), contents));
+    EXPECT_FALSE(savefile(path("adir").c_str(), contents).ok());
     makeunwritable("full.bin");
-    EXPECT_FALSE(savefile(path("full.bin").c_str(), contents));
+    EXPECT_FALSE(savefile(path("full.bin").c_str(), contents).ok());
 }
 
 } // namespace

@@ -76,9 +76,12 @@ TEST_P(RowSearch, AgreesWithThePlainReference)
         write("rom.bin", rom);
         const std::vector<Found> expected = pieces(referencepieces(rom.data(), rom.size(), rows));
         EXPECT_FALSE(expected.empty());
-        const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
+        const RomOpener reopen = [this] {
+            std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
+            return Outcome<std::FILE*>{file != nullptr ? Unexplained::none : Unexplained::failed, file};
+        };
         for (const SearchWays& way : ways({64, 97, 1000, std::size_t{1} << 17}, {1, 3})) {
-            std::FILE* file = reopen();
+            std::FILE* file = reopen().value;
             const Outcome<std::vector<Piece>, SearchProblem> found =
                 findpieces(file, static_cast<std::int32_t>(rom.size()), rows, reopen, way);
             std::fclose(file);

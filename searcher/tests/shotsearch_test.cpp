@@ -62,9 +62,12 @@ TEST_P(ShotSearch, FindsTheWindowsOfThePlainPathInOnePart)
                 words.back().push_back(static_cast<std::uint16_t>(colour ^ 1));
             }
         }
-        const RomOpener reopen = [this] { return std::fopen(path("rom.bin").c_str(), "rb"); };
+        const RomOpener reopen = [this] {
+            std::FILE* file = std::fopen(path("rom.bin").c_str(), "rb");
+            return Outcome<std::FILE*>{file != nullptr ? Unexplained::none : Unexplained::failed, file};
+        };
         const auto search = [&](const SearchWays& way) {
-            std::FILE* file = reopen();
+            std::FILE* file = reopen().value;
             const Outcome<ShotFinding, SearchProblem> found =
                 findwindows(file, static_cast<std::int32_t>(rom.size()), words, reopen, way);
             std::fclose(file);

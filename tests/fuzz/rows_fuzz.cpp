@@ -42,10 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Piece> expected = referencepieces(rom, romsize, rows);
 
     const std::string name = scratchfile(rom, romsize);
-    const RomOpener reopen = [&name] { return std::fopen(name.c_str(), "rb"); };
+    const RomOpener reopen = [&name] {
+        std::FILE* file = std::fopen(name.c_str(), "rb");
+        return Outcome<std::FILE*>{file != nullptr ? Unexplained::none : Unexplained::failed, file};
+    };
     for (const SimdPath path : simdpaths()) {
         for (std::size_t parts = 1; parts <= 3; ++parts) {
-            std::FILE* file = reopen();
+            std::FILE* file = reopen().value;
             const Outcome<std::vector<Piece>, SearchProblem> found =
                 findpieces(file, static_cast<std::int32_t>(romsize), rows, reopen, {block, parts, path});
             std::fclose(file);

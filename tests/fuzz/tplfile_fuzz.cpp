@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string name = scratchfile(data, size);
-    std::FILE* tpl = openfile(name.c_str(), "rb");
+    std::FILE* tpl = openfile(name.c_str(), "rb").value;
     const Outcome<TplLayout, TplProblem> layout = readtpllayout(tpl, kColours);
     std::fclose(tpl);
     if (layout.problem == TplProblem::unreadable || static_cast<std::size_t>(layout.value.size) != size) {
