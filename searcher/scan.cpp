@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -135,10 +136,19 @@ template <typename Visit>
 bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
                      std::uint8_t high, Visit& visit)
 {
-    for (const std::uint8_t* window = first; window < last; ++window) {
-        if (window[keyoffset] == low && (window[keyoffset + 1] | kBit15) == high && !visit(window)) {
+    // The places of the low byte, as the standard library finds them, each
+    // then tested for the high one.
+    const std::uint8_t* key = first + keyoffset;
+    const std::uint8_t* const end = last + keyoffset;
+    while (key < end) {
+        const auto* found = static_cast<const std::uint8_t*>(std::memchr(key, low, static_cast<std::size_t>(end - key)));
+        if (found == nullptr) {
+            break;
+        }
+        if ((found[1] | kBit15) == high && !visit(found - keyoffset)) {
             return false;
         }
+        key = found + 1;
     }
     return true;
 }
