@@ -303,13 +303,36 @@ TINT_AVX2_TARGET std::size_t WordLook::siftavx2(const std::uint8_t*& at, const s
                                                 std::vector<std::uint32_t>& counts, const std::uint8_t** places,
                                                 std::size_t room) const
 {
+    // Too many words to compare: each offset's bit of the set, 8 at a time
+    // (the set's bits as 32-bit lanes: word w is bit w & 31 of lane w >> 5).
+    const auto* lanes = reinterpret_cast<const int*>(held_.data());
+    const __m256i colourbits = _mm256_set1_epi32(0x7F);
+    const __m256i lowbits = _mm256_set1_epi32(31);
+    const __m256i one = _mm256_set1_epi32(1);
     std::size_t found = 0;
     for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
         const Step32 step = loadstep32(at);
+        std::uint64_t fill = 0;
         for (const std::uint16_t word : fillwords_) {
-            counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsetsof(step, word)));
+            const std::uint64_t offsets = offsetsof(step, word);
+            counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
+            fill |= offsets;
         }
         std::uint64_t hits = 0;
+        if (compared_.empty()) {
+            for (int eight = 0; eight < kStep / 8; ++eight) {
+                const std::uint8_t* from = at + 8 * eight;
+                const __m256i lows = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)));
+                const __m256i highs =
+                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 1)));
+                const __m256i words = _mm256_or_si256(lows, _mm256_slli_epi32(_mm256_and_si256(highs, colourbits), 8));
+                const __m256i lane = _mm256_i32gather_epi32(lanes, _mm256_srli_epi32(words, 5), 4);
+                const __m256i bit = _mm256_and_si256(_mm256_srlv_epi32(lane, _mm256_and_si256(words, lowbits)), one);
+                const auto mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bit, one))));
+                hits |= std::uint64_t{mask} << (8 * eight);
+            }
+            hits &= ~fill;
+        }
         for (const std::uint16_t word : compared_) {
             hits |= offsetsof(step, word);
         }

@@ -114,7 +114,7 @@ void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* s
             }
         }
     };
-    if ((path == SimdPath::sse2 || path == SimdPath::avx2) && compared_.empty()) {
+    if (path == SimdPath::sse2 && compared_.empty() && !fillwords_.empty()) {
         // Too many words to compare at once: the fill told apart 64 offsets a
         // step, the others tested one by one.
         for (; stop - at >= kStep; at += kStep) {
@@ -129,7 +129,7 @@ void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* s
                 take(at + __builtin_ctzll(rest));
             }
         }
-    } else if (path != SimdPath::plain) {
+    } else if (path == SimdPath::avx512 || path == SimdPath::avx2 || (path == SimdPath::sse2 && !compared_.empty())) {
         // Until a step no longer fits (or, in a build without the path, at once).
         std::array<const std::uint8_t*, kPlaces> places;
         for (const std::uint8_t* before = nullptr; at != before;) {
