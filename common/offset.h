@@ -18,16 +18,23 @@ enum class OffsetProblem {
 
 struct OffsetArgument {
     // A well-formed number given in hexadecimal, after a lower-case x, h or
-    // $: the tools report its conversion, also when it is out of range.
+    // $ or a 0x, or an SNES address: the tools report its conversion, also
+    // when it is out of range.
     bool hexadecimal = false;
     std::int64_t value = 0;
+    // An SNES address, which the ROM's mapping turns into an offset: its
+    // bank in bits 16-23.
+    bool isaddress = false;
+    std::uint32_t address = 0;
 };
 
 // Decimal digits, or a lower-case x, h or $ and hexadecimal digits, of which
 // the first 20 characters count; leading white space, a sign and, after the
-// marker, a 0x are allowed. Anything else in the argument (0x7E00, 7E00,
-// X7E00, x, x7E00G1, an empty one) makes it malformed. A position of a ROM
-// lies from 0 to kLargestOffset.
+// marker, a 0x are allowed. Also 0x or 0X and hexadecimal digits, as C
+// writes them; and an SNES address: a bank of 1 or 2 hexadecimal digits, a
+// colon and an address of 4 ($C2:A343, C2:A343, $0:8000). Anything else in
+// the argument (7E00, X7E00, x, x7E00G1, $C2A343, an empty one) makes it
+// malformed. A position of a ROM lies from 0 to kLargestOffset.
 Outcome<OffsetArgument, OffsetProblem> parseoffset(const std::string& text);
 
 // The message of an offset that is no position of a ROM.

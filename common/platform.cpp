@@ -68,6 +68,13 @@ Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::si
         return {opened.problem == FileProblem::missing ? FileProblem::missing : FileProblem::unreadable, {}};
     }
     std::FILE* file = opened.value;
+    const Outcome<std::string, FileProblem> contents = readrest(file, limit);
+    std::fclose(file);
+    return contents;
+}
+
+Outcome<std::string, FileProblem> readrest(std::FILE* file, std::size_t limit)
+{
     Outcome<std::string, FileProblem> contents;
     char chunk[4096];
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
@@ -80,6 +87,5 @@ Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::si
     if (std::ferror(file) != 0) {
         contents.problem = FileProblem::unreadable;
     }
-    std::fclose(file);
     return contents;
 }

@@ -78,6 +78,10 @@ Outcome<Done> replacefile(const std::string& name, const std::string& contents);
 // The whole file `name`, if it is at most `limit` bytes long.
 Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::size_t limit);
 
+// The rest of the stream from where it stands, if it is at most `limit`
+// bytes long; the stream is left open.
+Outcome<std::string, FileProblem> readrest(std::FILE* file, std::size_t limit);
+
 // The message of a file `name` that readwholefile refused; a folder and a
 // file too large are told in the tool's words, `folder` and `toolarge`
 // (printf formats of the name).

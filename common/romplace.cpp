@@ -16,6 +16,52 @@ Outcome<RomPlace, PlaceProblem> openromplace(const std::string& name, const char
     if (argument.value.hexadecimal) {
         std::fputs(kOffsetConverted, stdout);
     }
-    const RomPlace place{rom, argument.value.value, argument.problem};
-    return {argument.ok() ? PlaceProblem::none : PlaceProblem::offset, place};
+    RomPlace place;
+    place.rom = rom;
+    place.offset = argument.value.value;
+    place.offsetproblem = argument.problem;
+    if (!argument.ok()) {
+        return {PlaceProblem::offset, place};
+    }
+    if (!argument.value.isaddress) {
+        return {PlaceProblem::none, place};
+    }
+    // The address by the mapping that the ROM's header tells.
+    place.address = argument.value.address;
+    const Outcome<std::int64_t> size = filesize(rom);
+    place.size = size.ok() ? size.value : 0;
+    const auto read = [rom](std::int64_t at, std::size_t length) {
+        std::string bytes(length, '\0');
+        bytes.resize(seekto(rom, at).ok() ? std::fread(bytes.data(), 1, length, rom) : 0);
+        return bytes;
+    };
+    place.map = detectmapping(read, place.size);
+    const Outcome<std::int64_t, AddressProblem> at = fileoffset(place.map, place.address, place.size);
+    place.addressproblem = at.problem;
+    if (!at.ok()) {
+        return {PlaceProblem::address, place};
+    }
+    place.offset = at.value;
+    std::printf(kAddressUsed, addresstext(place.address).c_str(), static_cast<unsigned long long>(place.offset),
+                mappingname(place.map.mapping), place.map.copier != 0 ? kAddressCopier : "");
+    return {PlaceProblem::none, place};
+}
+
+std::string placemessage(const RomPlace& place, PlaceProblem problem)
+{
+    if (problem != PlaceProblem::address) {
+        return offsetmessage(place.offsetproblem);
+    }
+    const std::string address = addresstext(place.address);
+    const char* mapping = mappingname(place.map.mapping);
+    switch (place.addressproblem) {
+    case AddressProblem::nomapping:
+        return textf(kAddressNoMapping, address.c_str());
+    case AddressProblem::unreached:
+        return textf(kAddressUnreached, address.c_str(), mapping);
+    case AddressProblem::pastend:
+    case AddressProblem::none:
+        break;
+    }
+    return textf(kAddressPastEnd, address.c_str(), mapping, static_cast<long long>(place.size));
 }

@@ -1,13 +1,14 @@
 #include "snesaddress.h"
 
 #include "littleendian.h"
+#include "texts.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr std::int64_t kCopierHeader = 512;
+constexpr std::int64_t kCopierBytes = 512;
 constexpr std::int64_t kBankSize = 0x8000;
 constexpr std::int64_t kHiRomReach = std::int64_t{4} << 20;
 constexpr std::int64_t kExHiRomReach = 0x7E0000;
@@ -101,7 +102,7 @@ int score(const std::function<std::string(std::int64_t, std::size_t)>& read, std
 RomMap detectmapping(const std::function<std::string(std::int64_t, std::size_t)>& read, std::int64_t size)
 {
     RomMap map;
-    map.copier = size % kBankSize == kCopierHeader ? kCopierHeader : 0;
+    map.copier = size % kBankSize == kCopierBytes ? kCopierBytes : 0;
     int best = 0;
     for (const Candidate& candidate : kCandidates) {
         const int points = score(read, map.copier, candidate);
@@ -153,4 +154,59 @@ std::string addresstext(std::uint32_t address)
     std::snprintf(text, sizeof text, "$%02X:%04X", static_cast<unsigned>(address >> 16),
                   static_cast<unsigned>(address & 0xFFFF));
     return text;
+}
+
+Outcome<std::int64_t, AddressProblem> fileoffset(const RomMap& map, std::uint32_t address, std::int64_t size)
+{
+    constexpr std::uint32_t kWorkRam = 0x7E;
+    constexpr std::uint32_t kUpperHalf = 0x8000;
+    constexpr std::uint32_t kWholeBanks = 0x40; // banks $40-$7D and $C0-$FF hold ROM from $0000 on
+    const std::uint32_t bank = address >> 16;
+    const std::uint32_t within = address & 0xFFFF;
+    if (map.mapping == Mapping::unknown) {
+        return {AddressProblem::nomapping, 0};
+    }
+    if ((bank & 0x7F) >= kWorkRam && bank < 0x80) {
+        return {AddressProblem::unreached, 0};
+    }
+    const bool whole = (bank & 0x7F) >= kWholeBanks;
+    std::int64_t o = 0;
+    switch (map.mapping) {
+    case Mapping::lorom:
+        if (within < kUpperHalf) {
+            return {AddressProblem::unreached, 0};
+        }
+        o = std::int64_t{bank & 0x7F} << 15 | (within & (kUpperHalf - 1));
+        break;
+    case Mapping::hirom:
+    case Mapping::exhirom:
+        if (!whole && within < kUpperHalf) {
+            return {AddressProblem::unreached, 0};
+        }
+        o = std::int64_t{bank & 0x3F} << 16 | within;
+        // ExHiROM: banks below $80 hold the ROM's second 4 MiB.
+        if (map.mapping == Mapping::exhirom && bank < 0x80) {
+            o += kHiRomReach;
+        }
+        break;
+    case Mapping::unknown:
+        break;
+    }
+    const std::int64_t offset = o + map.copier;
+    return {offset < size ? AddressProblem::none : AddressProblem::pastend, offset};
+}
+
+const char* mappingname(Mapping mapping)
+{
+    switch (mapping) {
+    case Mapping::lorom:
+        return kLoRom;
+    case Mapping::hirom:
+        return kHiRom;
+    case Mapping::exhirom:
+        return kExHiRom;
+    case Mapping::unknown:
+        break;
+    }
+    return kNoMapping;
 }

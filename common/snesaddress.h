@@ -43,3 +43,22 @@ Outcome<std::uint32_t> snesaddress(const RomMap& map, std::int64_t offset);
 
 // "$BB:AAAA".
 std::string addresstext(std::uint32_t address);
+
+// "LoROM", "HiROM", "ExHiROM", "mapping unknown".
+const char* mappingname(Mapping mapping);
+
+enum class AddressProblem {
+    none,
+    nomapping, // the image's mapping is unknown
+    unreached, // the mapping puts no ROM there: work RAM, registers
+    pastend,   // the ROM ends before it
+};
+
+// The file offset of the byte that the SNES reads at `address` from an
+// image of `size` bytes and mapping `map` (its copier header counted in):
+//   LoROM    banks $00-$7D and $80-$FF, addresses $8000-$FFFF
+//   HiROM    banks $C0-$FF and $40-$7D whole, $00-$3F and $80-$BF from $8000
+//   ExHiROM  the same banks: those from $80 on the first 4 MiB, the others
+//            the rest
+// Banks $7E and $7F are work RAM in every mapping.
+Outcome<std::int64_t, AddressProblem> fileoffset(const RomMap& map, std::uint32_t address, std::int64_t size);

@@ -22,8 +22,10 @@ inline constexpr char kVersionLines[] = "%s (%s) %s\n%s\n";
 
 // The parts of the tools' help that several share.
 inline constexpr char kOffsetHelp[] =
-    "OFFSET is decimal (32256), or hexadecimal after a lower-case x, h or $ (x7E00, h7e00,\n"
-    "$7E00), from 0 to 2147483647.\n\n";
+    "OFFSET is decimal (32256), or hexadecimal after a lower-case x, h or $ or a 0x (x7E00,\n"
+    "h7e00, $7E00, 0x7E00), from 0 to 2147483647; or an SNES address, a bank and a colon before\n"
+    "four digits ('$C2:A343', C2:A343), which the ROM's internal header turns into the offset\n"
+    "in the file (LoROM, HiROM or ExHiROM, after a copier header or not). Quote a $ in a shell.\n\n";
 inline constexpr char kHelpEnd[] =
     "Exit status: 0 after a complete run, 1 after an error (which waits for a key first when\n"
     "standard input is a terminal).\n"
@@ -71,6 +73,17 @@ inline constexpr char kZstBrightness[] = "its brightness is %u, where it is 0 to
 inline constexpr char kZstBlank[] = "its forced blank is 0x%02X, where it is 0 or 0x80";
 inline constexpr char kZstAddress[] = "its CGRAM address is 0x%X, where it is 0 to 0x1FF";
 
+// The mappings of ROM images, and the copier header of a file that has one.
+inline constexpr char kLoRom[] = "LoROM";
+inline constexpr char kHiRom[] = "HiROM";
+inline constexpr char kExHiRom[] = "ExHiROM";
+inline constexpr char kNoMapping[] = "mapping unknown";
+inline constexpr char kCopierHeader[] = ", after a copier header of 512 bytes";
+// The offset that an SNES address named: the address, the offset, the
+// mapping and the copier header (" after a copier header of 512 bytes").
+inline constexpr char kAddressUsed[] = "%s is x%llX in this %s image%s.\n";
+inline constexpr char kAddressCopier[] = " after a copier header of 512 bytes";
+
 // -- messages --
 inline constexpr char kOffsetMalformed[] =
     "The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
@@ -78,6 +91,23 @@ inline constexpr char kOffsetMalformed[] =
 inline constexpr char kOffsetNegative[] = "The offset lies before the start of the rom.";
 inline constexpr char kOffsetTooLarge[] = "The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
 inline constexpr char kRomUnreadable[] = "The rom couldn't be read.";
+// An SNES address (its text first) that names no byte of the ROM.
+inline constexpr char kAddressNoMapping[] =
+    "%s can't be turned into an offset: the rom's mapping is unknown, as no internal header of LoROM, HiROM or "
+    "ExHiROM scores. Give the offset in the file instead.";
+inline constexpr char kAddressUnreached[] =
+    "%s names no byte of the rom in this %s image: the console has work RAM, its registers or nothing there.";
+inline constexpr char kAddressPastEnd[] = "%s lies past the end of this %s image of %lld bytes.";
+// A patch file that was refused (its name first). Of a BPS made for another
+// ROM: the size and CRC32 it was made for, then the ROM's name, size and CRC32.
+inline constexpr char kNotIps[] = "%s is no IPS patch: it doesn't start with \"PATCH\".";
+inline constexpr char kNotBps[] = "%s is no BPS patch: it doesn't start with \"BPS1\".";
+inline constexpr char kIpsAnotherRom[] =
+    "%s was made for another rom: its record at x%llX lies past the end of %s (%lld bytes).";
+inline constexpr char kBpsAnotherRom[] = "%s was made for another rom: it applies to %lld bytes of CRC32 %08X, and %s "
+                                         "is %lld bytes of CRC32 %08X.";
+inline constexpr char kIpsDamaged[] = "%s is damaged: its records are cut short or run on past its end.";
+inline constexpr char kBpsDamaged[] = "%s is damaged: its checksum or its actions are wrong, or it is cut short.";
 // A file named on the command line (its name first).
 inline constexpr char kFileMissing[] = "%s couldn't be found.";
 inline constexpr char kFileUnreadable[] = "%s couldn't be read.";

@@ -11,7 +11,8 @@ inline constexpr const char* kHelp[] = {
     "Reads the 16 SNES colour words at OFFSET of the ROM image ROM, shows them bit by bit and\n"
     "as red, green and blue, and saves them as palette.tpl.\n\n"
     "  ROM          the ROM image to read\n"
-    "  OFFSET       where the palette begins, in bytes from the start of ROM\n\n"
+    "  OFFSET       where the palette begins, in bytes from the start of ROM, or the SNES\n"
+    "               address there\n\n"
     "In the working directory:\n"
     "  palette.tpl  written: the 16 colours, a Tile Layer Pro palette file of 772 bytes\n\n",
     kOffsetHelp, kHelpEnd, nullptr};

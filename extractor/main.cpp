@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         stopwitherror(kRomMissing);
     }
     if (!place.ok()) {
-        stopwitherror(offsetmessage(place.value.offsetproblem));
+        stopwitherror(placemessage(place.value, place.problem));
     }
 
     std::fputs(kReadingRawColours, stdout);

@@ -1,10 +1,11 @@
 // weaver: writes the 16 colours of palette.tpl as SNES colour words into a ROM
-// image at an offset, in place.
+// image at an offset, in place, or into a patch of the ROM.
 #include "binary.h"
 #include "colourstreams.h"
 #include "console.h"
 #include "littleendian.h"
 #include "palette.h"
+#include "patchfile.h"
 #include "platform.h"
 #include "romplace.h"
 #include "rompatch.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace weaver;
@@ -85,16 +87,39 @@ int main(int argc, char** argv)
         stopwitherror(kTplUnreadable);
     }
 
-    // Opened for update: the ROM must exist and is neither created nor truncated.
-    const Outcome<RomPlace, PlaceProblem> place = openromplace(line.arguments[1], "r+b", line.arguments[2]);
+    // Opened for update: the ROM must exist and is neither created nor
+    // truncated. Of a patch, the ROM is only read.
+    const std::string& romname = line.arguments[1];
+    const std::optional<PatchKind> patchkind = patchasked(line.arguments);
+    const Outcome<RomPlace, PlaceProblem> place = openromplace(romname, patchkind ? "rb" : "r+b", line.arguments[2]);
     if (place.problem == PlaceProblem::romunopenable) {
         stopwitherror(kRomMissing);
     }
     if (!place.ok()) {
-        stopwitherror(offsetmessage(place.value.offsetproblem));
+        stopwitherror(placemessage(place.value, place.problem));
     }
-    const Outcome<PatchSite> site =
-        readpatchsite(place.value.rom, line.arguments[1], place.value.offset, kPaletteBytes);
+    const std::int64_t offset = place.value.offset;
+
+    if (patchkind) {
+        Outcome<PatchedRom, PatchedRomProblem> edit =
+            readpatchedrom(place.value.rom, romname, line.arguments[3], *patchkind);
+        if (!edit.ok()) {
+            stopwitherror(patchedrommessage(edit.value, edit.problem));
+        }
+        const PaletteWords written = wordsafter(words, editedbytes(edit.value, offset, kPaletteBytes));
+        printwords(written);
+        const Outcome<Done, PatchWriteProblem> saved = writepatch(edit.value, offset, wordbytes(written));
+        if (saved.problem == PatchWriteProblem::toofar) {
+            stopwitherror(textf(kPatchTooFar, static_cast<unsigned long long>(offset)));
+        }
+        if (!saved.ok()) {
+            stopwitherror(textf(kPatchUnwritable, edit.value.name.c_str()));
+        }
+        std::printf(kPatchWritten, edit.value.name.c_str(), romname.c_str());
+        return finishrun();
+    }
+
+    const Outcome<PatchSite> site = readpatchsite(place.value.rom, romname, offset, kPaletteBytes);
     if (!site.ok()) {
         stopwitherror(kRomUnwritable);
     }

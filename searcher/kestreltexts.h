@@ -64,11 +64,6 @@ inline constexpr char kColoursRead[] = "%s: the colour memory of %zu row%s\n";
 inline constexpr char kStateRead[] = "%s: %s, the colour memory of %zu rows\n";
 inline constexpr char kPaletteFileRead[] = "%s: a palette file of %zu colour%s, searched as %zu row%s\n";
 inline constexpr char kRomMapped[] = "%s: %lld bytes, %s%s\n";
-inline constexpr char kCopierHeader[] = ", after a copier header of 512 bytes";
-inline constexpr char kLoRom[] = "LoROM";
-inline constexpr char kHiRom[] = "HiROM";
-inline constexpr char kExHiRom[] = "ExHiROM";
-inline constexpr char kNoMapping[] = "mapping unknown";
 inline constexpr char kSearchingRows[] = "searching %s for every row, whole or in pieces...\n\n";
 inline constexpr char kRowWhole[] = "Row %2zu: whole at x%llX (%s), chance %.2g: %s\n";
 inline constexpr char kRowInPieces[] = "Row %2zu: %d of its 15 colours in %zu piece%s\n";
@@ -155,9 +150,9 @@ inline constexpr char kShotNowhere[] =
     "code, computed or compressed.\n";
 // When the colours that no window holds are mostly fill: the fill, "is" or
 // "are", and what the others are.
-inline constexpr char kShotTooCommon[] =
-    "No window holds %zu or more of the picture's colours where chance would not put them:\n%s %s in too many places to "
-    "tell%s.\n";
+inline constexpr char kShotTooCommon[] = "No window holds %zu or more of the picture's colours where chance would not "
+                                         "put them:\n%s %s in too many places to "
+                                         "tell%s.\n";
 inline constexpr char kShotTooFewOthers[] = ", and %s alone cannot place a window";
 inline constexpr char kBlackName[] = "black (0000)";
 inline constexpr char kWhiteName[] = "white (7FFF)";

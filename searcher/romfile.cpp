@@ -7,25 +7,6 @@
 
 using namespace kestrel;
 
-namespace {
-
-const char* mappingname(Mapping mapping)
-{
-    switch (mapping) {
-    case Mapping::lorom:
-        return kLoRom;
-    case Mapping::hirom:
-        return kHiRom;
-    case Mapping::exhirom:
-        return kExHiRom;
-    case Mapping::unknown:
-        break;
-    }
-    return kNoMapping;
-}
-
-} // namespace
-
 std::string rommessage(const std::string& name, RomProblem problem)
 {
     switch (problem) {

@@ -34,8 +34,21 @@ const OffsetCase kOffsets[] = {
     {"x0", 0, true, OffsetProblem::none},
     {"2147483647", 2147483647, false, OffsetProblem::none},
     {"x7FFFFFFF", 2147483647, true, OffsetProblem::none},
+    {"0x7E00", 32256, true, OffsetProblem::none},
+    {"0X7e00", 32256, true, OffsetProblem::none},
+    {"$C2A343", 0xC2A343, true, OffsetProblem::none}, // no colon: an offset in the file
+    {"0x80000000", 0, true, OffsetProblem::toolarge},
     // Not a number as a whole: refused before any conversion is reported.
-    {"0x7E00", 0, false, OffsetProblem::malformed},
+    {"0x", 0, false, OffsetProblem::malformed},
+    {"0x-7E00", 0, false, OffsetProblem::malformed},
+    {"0x7E00G", 0, false, OffsetProblem::malformed},
+    {"00x7E00", 0, false, OffsetProblem::malformed},
+    {"$C2:A34", 0, false, OffsetProblem::malformed},
+    {"$C2:A3434", 0, false, OffsetProblem::malformed},
+    {"$1C2:A343", 0, false, OffsetProblem::malformed},
+    {"$:A343", 0, false, OffsetProblem::malformed},
+    {"xC2:A343", 0, false, OffsetProblem::malformed},
+    {"$G2:A343", 0, false, OffsetProblem::malformed},
     {"7E00", 0, false, OffsetProblem::malformed},
     {"X7E00", 0, false, OffsetProblem::malformed},
     {"H7E00", 0, false, OffsetProblem::malformed},
@@ -76,6 +89,25 @@ TEST_P(ParseOffset, AcceptsWholeNumbersOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseOffset, ::testing::ValuesIn(kOffsets));
+
+TEST(ParseOffset, TakesSnesAddressesWithAColon)
+{
+    const struct {
+        const char* argument;
+        std::uint32_t address;
+    } cases[] = {
+        {"$C2:A343", 0xC2A343}, {"C2:A343", 0xC2A343},  {"$0:8000", 0x008000},
+        {"7e:2000", 0x7E2000},  {"$00:9001", 0x009001},
+    };
+    for (const auto& c : cases) {
+        const Outcome<OffsetArgument, OffsetProblem> offset = parseoffset(c.argument);
+        EXPECT_TRUE(offset.ok()) << c.argument;
+        EXPECT_TRUE(offset.value.isaddress) << c.argument;
+        EXPECT_TRUE(offset.value.hexadecimal) << c.argument;
+        EXPECT_EQ(offset.value.address, c.address) << c.argument;
+    }
+    EXPECT_FALSE(parseoffset("x1001").value.isaddress);
+}
 
 TEST(OffsetMessage, SaysWhatIsWrong)
 {

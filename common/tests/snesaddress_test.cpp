@@ -93,4 +93,54 @@ TEST(SnesAddress, OffsetsByTheMappingsFormulas)
     EXPECT_EQ(addresstext(0x03A2E4), "$03:A2E4");
 }
 
+// Every address that the tools print leads back to its offset, and the
+// mirrors of a bank to the same byte.
+TEST(SnesAddress, AddressesLeadBackToTheirOffsets)
+{
+    const std::int64_t size = std::int64_t{8} << 20;
+    for (const RomMap map : {RomMap{Mapping::lorom, 0}, RomMap{Mapping::lorom, 512}, RomMap{Mapping::hirom, 0},
+                             RomMap{Mapping::hirom, 512}, RomMap{Mapping::exhirom, 0}}) {
+        for (std::int64_t offset = map.copier; offset < size; offset += 0x1F3B) {
+            const Outcome<std::uint32_t> address = snesaddress(map, offset);
+            if (!address.ok()) {
+                continue;
+            }
+            const Outcome<std::int64_t, AddressProblem> back = fileoffset(map, address.value, size);
+            ASSERT_TRUE(back.ok()) << addresstext(address.value);
+            ASSERT_EQ(back.value, offset) << addresstext(address.value);
+        }
+    }
+    const struct {
+        Mapping mapping;
+        std::int64_t copier;
+        std::uint32_t address;
+        AddressProblem problem;
+        std::int64_t offset;
+    } cases[] = {
+        {Mapping::lorom, 0, 0x808000, AddressProblem::none, 0},        // FastROM mirror of $00:8000
+        {Mapping::lorom, 512, 0x009001, AddressProblem::none, 0x1201}, // after the copier header
+        {Mapping::lorom, 0, 0x400000, AddressProblem::unreached, 0},   // below $8000
+        {Mapping::lorom, 0, 0x002000, AddressProblem::unreached, 0},   // work RAM's mirror
+        {Mapping::lorom, 0, 0x7E2000, AddressProblem::unreached, 0},   // work RAM
+        {Mapping::lorom, 0, 0x7FFFFF, AddressProblem::unreached, 0},
+        {Mapping::lorom, 0, 0x7D8000, AddressProblem::pastend, 0x3E8000}, // of a 2 MiB image
+        {Mapping::hirom, 0, 0xC2A343, AddressProblem::none, 0x2A343},
+        {Mapping::hirom, 512, 0xC2A343, AddressProblem::none, 0x2A543},
+        {Mapping::hirom, 0, 0x42A343, AddressProblem::none, 0x2A343}, // the mirror in $40-$7D
+        {Mapping::hirom, 0, 0x02A343, AddressProblem::none, 0x2A343}, // and in $00-$3F from $8000
+        {Mapping::hirom, 0, 0x822343, AddressProblem::unreached, 0},  // $80-$BF below $8000
+        {Mapping::hirom, 0, 0x7F0000, AddressProblem::unreached, 0},
+        {Mapping::exhirom, 0, 0xC00000, AddressProblem::none, 0},
+        {Mapping::exhirom, 0, 0x400000, AddressProblem::pastend, 0x400000}, // the second 4 MiB
+        {Mapping::unknown, 0, 0x008000, AddressProblem::nomapping, 0},
+    };
+    for (const auto& c : cases) {
+        const Outcome<std::int64_t, AddressProblem> offset = fileoffset({c.mapping, c.copier}, c.address, 0x200000);
+        EXPECT_EQ(offset.problem, c.problem) << addresstext(c.address);
+        if (offset.problem == AddressProblem::none || offset.problem == AddressProblem::pastend) {
+            EXPECT_EQ(offset.value, c.offset) << addresstext(c.address);
+        }
+    }
+}
+
 } // namespace

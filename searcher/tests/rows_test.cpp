@@ -200,8 +200,7 @@ TEST_F(Rows, ThreeCommonColoursAreNoEvidence)
               std::string::npos)
         << result.output;
     EXPECT_EQ(
-        rowreport(result.output, 0),
-        "Row  0: in no place\n        colours: " + [&] {
+        rowreport(result.output, 0), "Row  0: in no place\n        colours: " + [&] {
             std::string words;
             const Bytes bytes = snesbytes(row);
             for (std::size_t i = 0; i < 16; ++i) {
@@ -212,24 +211,6 @@ TEST_F(Rows, ThreeCommonColoursAreNoEvidence)
             }
             return words;
         }());
-}
-
-// A ROM of `size` bytes with a valid header at `block`, after a copier header.
-Bytes headedrom(std::size_t size, std::size_t block, std::uint8_t mapmode, bool copier)
-{
-    Bytes rom = randomrom(size, 5);
-    rom[block + 0x25] = mapmode;
-    rom[block + 0x2C] = 0x34;
-    rom[block + 0x2D] = 0x12;
-    rom[block + 0x2E] = 0xCB;
-    rom[block + 0x2F] = 0xED;
-    rom[block + 0x4C] = 0x00;
-    rom[block + 0x4D] = 0x80;
-    rom[block & ~std::size_t{0x7FFF}] = 0x78; // SEI
-    if (copier) {
-        rom.insert(rom.begin(), 512, 0x00);
-    }
-    return rom;
 }
 
 TEST_F(Rows, AddressesOfLoRomAndHiRomImages)
@@ -354,8 +335,9 @@ TEST_F(Rows, GenuineStatesAreSearchedAsTheirColourMemory)
         {"scene.bsa", raw, "retroarch-bsnes-mercury-scene", "bsnes-mercury savestate"},
         {"kirby.mss", fixture("mesen2-kirby-superstar-2.mss"), "mesen2-kirby-superstar-2", "Mesen2 savestate"},
         {"smw.000", fixture("snes9x-aat-smwtitledemo.000"), "snes9x-aat-smwtitledemo", "snes9x savestate"},
-        {"Start.state", fixture("gymretro-smw-start.state"), "gymretro-smw-start", "RetroArch savestate of the "
-                                                                                   "snes9x core"},
+        {"Start.state", fixture("gymretro-smw-start.state"), "gymretro-smw-start",
+         "RetroArch savestate of the "
+         "snes9x core"},
     };
     for (const auto& s : states) {
         const Bytes cgram = fixture("expected/" + s.expected + ".cgram-le.bin");
@@ -381,8 +363,9 @@ TEST_F(Rows, GenuineStatesAreSearchedAsTheirColourMemory)
     write("cut.state", Bytes(rzip.begin(), rzip.begin() + static_cast<std::ptrdiff_t>(rzip.size() / 2)));
     removetree(path("palettes.tsv"));
     const RunResult cut = kestrel({"game.smc", "cut.state"});
-    EXPECT_EQ(cut.output, kBanner + "reading cut.state...\nERROR. cut.state is a damaged RetroArch savestate: its "
-                                    "compressed chunks (RZIP) don't decompress to the size it states." +
+    EXPECT_EQ(cut.output, kBanner +
+                              "reading cut.state...\nERROR. cut.state is a damaged RetroArch savestate: its "
+                              "compressed chunks (RZIP) don't decompress to the size it states." +
                               kTerminate + kPauseText);
     EXPECT_EQ(cut.status, 1);
     EXPECT_FALSE(exists("palettes.tsv"));
@@ -412,9 +395,10 @@ TEST_F(Rows, ZeroFillIsNoEvidence)
             write(s.file, readfile((folder / s.file).u8string()));
             const RunResult result = kestrel({"game.smc", s.file});
             EXPECT_EQ(result.status, 0) << s.file;
-            EXPECT_NE(result.output.find(std::string("\n\nNo row of ") + s.file + " is in game.smc, whole or in "
-                                         "pieces: game.smc is probably not the game that " + s.file +
-                                         " comes from (the state was saved from " + s.game + ").\n\nRow  0: "),
+            EXPECT_NE(result.output.find(std::string("\n\nNo row of ") + s.file +
+                                         " is in game.smc, whole or in "
+                                         "pieces: game.smc is probably not the game that " +
+                                         s.file + " comes from (the state was saved from " + s.game + ").\n\nRow  0: "),
                       std::string::npos)
                 << result.output;
             const std::string table = text("palettes.tsv");
@@ -433,13 +417,15 @@ TEST_F(Rows, ZeroFillIsNoEvidence)
     write("cgram.bin", dump({row}));
     const RunResult result = kestrel({"game.smc", "cgram.bin"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(rowreport(result.output, 0).rfind("Row  0: 7 of its 15 colours in 1 piece\n        colours 1-7 at "
-                                                "xA001 (mapping unknown), chance ",
-                                                0),
+    EXPECT_EQ(rowreport(result.output, 0)
+                  .rfind("Row  0: 7 of its 15 colours in 1 piece\n        colours 1-7 at "
+                         "xA001 (mapping unknown), chance ",
+                         0),
               0u)
         << result.output;
-    EXPECT_NE(rowreport(result.output, 0).find("\n        colours 8 (0000), 9 (0000), 10 (0000), 11 (0000), 12 (0000), "
-                                               "13 (0000), 14 (0000), 15 (0000) in no piece"),
+    EXPECT_NE(rowreport(result.output, 0)
+                  .find("\n        colours 8 (0000), 9 (0000), 10 (0000), 11 (0000), 12 (0000), "
+                        "13 (0000), 14 (0000), 15 (0000) in no piece"),
               std::string::npos)
         << result.output;
 }

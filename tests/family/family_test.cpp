@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -86,7 +87,7 @@ struct HelpCase {
 const HelpCase kHelpCases[] = {
     {"kestrel", KESTREL_PATH, "Tintscout", {"ROM", "[COLOURS", "|", "SHOT", "[PART]]"}},
     {"magpie", MAGPIE_PATH, "Tintpicker", {"ROM", "OFFSET"}},
-    {"weaver", WEAVER_PATH, "Tintsetter", {"ROM", "OFFSET"}},
+    {"weaver", WEAVER_PATH, "Tintsetter", {"ROM", "OFFSET", "[PATCH]"}},
     {"lyrebird", LYREBIRD_PATH, "Tintswap", {"FROM", "TO", "[ROW]"}},
 };
 
@@ -262,10 +263,12 @@ const OffsetCase kAcceptedOffsets[] = {
     {"x0000000000000007E00", true, 32256, ""},
     {"0", false, 0, ""},
     {"x1001", true, 0x1001, ""},
+    {"0x7E00", true, 32256, ""},
+    {"0X7e00", true, 32256, ""},
 };
 
 const OffsetCase kRefusedOffsets[] = {
-    {"0x7E00", false, 0, kOffsetMalformed},     {"7E00", false, 0, kOffsetMalformed},
+    {"0x7E0G", false, 0, kOffsetMalformed},     {"7E00", false, 0, kOffsetMalformed},
     {"X7E00", false, 0, kOffsetMalformed},      {"notanumber", false, 0, kOffsetMalformed},
     {"x", false, 0, kOffsetMalformed},          {"", false, 0, kOffsetMalformed},
     {"x7E00G1", false, 0, kOffsetMalformed},    {"x00000000000000007E00", false, 0, kOffsetMalformed},
@@ -330,6 +333,130 @@ TEST_P(RefusedOffset, TouchesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, RefusedOffset, ::testing::ValuesIn(kRefusedOffsets));
+
+// An SNES address in each of its forms, and 0x, against the file offset that
+// the mapping's formula gives: LoROM bank B, address A at (B % $80) x $8000 +
+// A - $8000; HiROM at (B % $40) x $10000 + A; a copier header before either.
+struct AddressForm {
+    const char* argument;
+    const char* shown; // as the tools name it; nullptr for an offset in 0x
+};
+
+struct MappedCase {
+    const char* name;
+    Bytes rom;
+    std::size_t offset;
+    std::string image; // "LoROM image after a copier header of 512 bytes"
+    std::vector<AddressForm> forms;
+};
+
+const std::vector<AddressForm> kLoRomForms = {
+    {"$03:A2E0", "$03:A2E0"}, {"03:A2E0", "$03:A2E0"}, {"$3:a2e0", "$03:A2E0"}, {"$83:A2E0", "$83:A2E0"}};
+const std::vector<AddressForm> kHiRomForms = {{"$C1:A2E1", "$C1:A2E1"},
+                                              {"c1:A2E1", "$C1:A2E1"},
+                                              {"$41:A2E1", "$41:A2E1"},
+                                              {"$01:A2E1", "$01:A2E1"},
+                                              {"$81:A2E1", "$81:A2E1"}};
+
+std::string upperhex(std::size_t value)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "%zX", value);
+    return text;
+}
+
+std::vector<AddressForm> withhex(std::vector<AddressForm> forms, const char* hex)
+{
+    forms.push_back({hex, nullptr});
+    return forms;
+}
+
+TEST_F(Family, SnesAddressesNameTheBytesOfTheirFileOffsets)
+{
+    const MappedCase cases[] = {
+        {"LoROM", headedrom(0x40000, 0x7FB0, 0x20, false), 0x1A2E0, "LoROM image", withhex(kLoRomForms, "0x1A2E0")},
+        {"LoROM after a copier header", headedrom(0x40000, 0x7FB0, 0x20, true), 0x1A4E0,
+         "LoROM image after a copier header of 512 bytes", withhex(kLoRomForms, "0X1a4e0")},
+        {"HiROM", headedrom(0x40000, 0xFFB0, 0x21, false), 0x1A2E1, "HiROM image", withhex(kHiRomForms, "0x1A2E1")},
+        {"HiROM after a copier header", headedrom(0x40000, 0xFFB0, 0x21, true), 0x1A4E1,
+         "HiROM image after a copier header of 512 bytes", withhex(kHiRomForms, "0x1A4E1")},
+    };
+    const Palette inserted = randompalette(3);
+    for (const MappedCase& c : cases) {
+        std::vector<RawColour> colours;
+        for (std::size_t i = 0; i < 16; ++i) {
+            colours.push_back({c.rom[c.offset + 2 * i], c.rom[c.offset + 2 * i + 1]});
+        }
+        for (const AddressForm& form : c.forms) {
+            const std::string used = form.shown == nullptr ? ""
+                                                           : std::string(form.shown) + " is x" + upperhex(c.offset) +
+                                                                 " in this " + c.image + ".\n";
+            const std::string before = kRomLoaded + kHexOffset + used;
+            std::filesystem::remove(path("palette.tpl"));
+            write("rom.bin", c.rom);
+            RunResult result = run(MAGPIE_PATH, {"rom.bin", form.argument});
+            EXPECT_EQ(result.output, banner("Tintpicker", 63) + before + extractedcolours(colours) + kDone)
+                << c.name << " " << form.argument;
+            EXPECT_EQ(result.status, 0);
+            EXPECT_TRUE(exists("palette.tpl"));
+
+            write("palette.tpl", tplbytes({inserted.begin(), inserted.end()}));
+            result = run(WEAVER_PATH, {"rom.bin", form.argument});
+            EXPECT_EQ(result.status, 0) << c.name << " " << form.argument << "\n" << result.output;
+            EXPECT_NE(result.output.find(before + "0 ch2: "), std::string::npos) << result.output;
+            EXPECT_EQ(read("rom.bin"), weaved(c.rom, c.offset, inserted)) << c.name << " " << form.argument;
+        }
+    }
+}
+
+TEST_F(Family, AnAddressThatNamesNoByteOfTheRomTouchesNothing)
+{
+    const Bytes lorom = headedrom(0x40000, 0x7FB0, 0x20, false);
+    const Bytes hirom = headedrom(0x40000, 0xFFB0, 0x21, false);
+    const std::string unreached =
+        " names no byte of the rom in this LoROM image: the console has work RAM, its registers or nothing there.";
+    const struct {
+        const Bytes& rom;
+        const char* argument;
+        std::string error;
+    } cases[] = {
+        {lorom, "$7E:2000", "$7E:2000" + unreached},
+        {lorom, "7f:0000", "$7F:0000" + unreached},
+        {lorom, "$00:1000", "$00:1000" + unreached},
+        {lorom, "$40:1000", "$40:1000" + unreached},
+        {hirom, "$80:2100",
+         "$80:2100 names no byte of the rom in this HiROM image: the console has work RAM, its registers or nothing "
+         "there."},
+        {lorom, "$7D:8000", "$7D:8000 lies past the end of this LoROM image of 262144 bytes."},
+        {hirom, "$C4:0000", "$C4:0000 lies past the end of this HiROM image of 262144 bytes."},
+        {Bytes(0x40000, 0x00), "$00:9001",
+         "$00:9001 can't be turned into an offset: the rom's mapping is unknown, as no internal header of LoROM, "
+         "HiROM or ExHiROM scores. Give the offset in the file instead."},
+    };
+    const Palette inserted = randompalette(3);
+    for (const auto& c : cases) {
+        const std::string refused = kRomLoaded + kHexOffset + "ERROR. " + c.error + kTerminate + kPauseText;
+        write("rom.bin", c.rom);
+        write("palette.tpl", tplbytes({inserted.begin(), inserted.end()}));
+        for (const char* patch : {"", "edit.bps"}) {
+            std::vector<std::string> arguments = {"rom.bin", c.argument};
+            if (*patch != '\0') {
+                arguments.push_back(patch);
+            }
+            const RunResult result = run(WEAVER_PATH, arguments);
+            EXPECT_EQ(result.status, 1) << c.argument;
+            ASSERT_GE(result.output.size(), refused.size());
+            EXPECT_EQ(result.output.substr(result.output.size() - refused.size()), refused) << c.argument;
+            EXPECT_EQ(read("rom.bin"), c.rom);
+            EXPECT_FALSE(exists("edit.bps"));
+        }
+        std::filesystem::remove(path("palette.tpl"));
+        const RunResult result = run(MAGPIE_PATH, {"rom.bin", c.argument});
+        EXPECT_EQ(result.output, banner("Tintpicker", 63) + refused) << c.argument;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(exists("palette.tpl"));
+    }
+}
 
 #if !defined(_WIN32)
 // A named pipe as the ROM, which nobody writes into: each tool refuses it at
