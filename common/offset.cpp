@@ -71,7 +71,8 @@ Outcome<OffsetArgument, OffsetProblem> parseoffset(const std::string& text)
         argument.address = address.value;
         return {OffsetProblem::none, argument};
     }
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hexdigits(text, 2, 1)) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+        hexdigits(text, 2, text.size() - 2)) {
         return text.size() > kHexCharacters ? Outcome<OffsetArgument, OffsetProblem>{OffsetProblem::malformed, {}}
                                             : convert(text.substr(2), 16);
     }

@@ -42,6 +42,7 @@ const OffsetCase kOffsets[] = {
     {"0x", 0, false, OffsetProblem::malformed},
     {"0x-7E00", 0, false, OffsetProblem::malformed},
     {"0x7E00G", 0, false, OffsetProblem::malformed},
+    {"0x0x7E00", 0, false, OffsetProblem::malformed},
     {"00x7E00", 0, false, OffsetProblem::malformed},
     {"$C2:A34", 0, false, OffsetProblem::malformed},
     {"$C2:A3434", 0, false, OffsetProblem::malformed},

@@ -1,4 +1,5 @@
-// The offset argument, against a plain description of what is a number.
+// The offset argument, against a plain description of what is a number or
+// an SNES address.
 #include "offset.h"
 
 #include <cctype>
@@ -40,6 +41,35 @@ bool wholenumber(const std::string& text)
     return k > digits && k == text.size();
 }
 
+bool hexadecimaldigits(const std::string& text, std::size_t from, std::size_t to)
+{
+    if (from >= to || to > text.size()) {
+        return false;
+    }
+    for (std::size_t k = from; k < to; ++k) {
+        if (!isdigitin(text[k], 16)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 0x or 0X and hexadecimal digits, 20 characters at most.
+bool cnumber(const std::string& text)
+{
+    return text.size() > 2 && text.size() <= 20 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+           hexadecimaldigits(text, 2, text.size());
+}
+
+// An optional $, a bank of 1 or 2 hexadecimal digits, a colon, 4 digits.
+bool snesaddress(const std::string& text)
+{
+    const std::size_t start = !text.empty() && text[0] == '$' ? 1 : 0;
+    const std::size_t colon = text.size() >= 5 ? text.size() - 5 : 0;
+    return text.size() >= 5 && text[colon] == ':' && colon > start && colon - start <= 2 &&
+           hexadecimaldigits(text, start, colon) && hexadecimaldigits(text, colon + 1, text.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -49,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text = text.substr(0, text.find('\0'));
     const Outcome<OffsetArgument, OffsetProblem> offset = parseoffset(text);
     const bool wellformed = offset.problem != OffsetProblem::malformed;
-    if (wellformed != wholenumber(text)) {
+    if (wellformed != (wholenumber(text) || cnumber(text) || snesaddress(text)) ||
+        offset.value.isaddress != snesaddress(text)) {
         std::abort();
     }
     const std::int64_t value = offset.value.value;
