@@ -30,12 +30,7 @@ Outcome<RomPlace, PlaceProblem> openromplace(const std::string& name, const char
     place.address = argument.value.address;
     const Outcome<std::int64_t> size = filesize(rom);
     place.size = size.ok() ? size.value : 0;
-    const auto read = [rom](std::int64_t at, std::size_t length) {
-        std::string bytes(length, '\0');
-        bytes.resize(seekto(rom, at).ok() ? std::fread(bytes.data(), 1, length, rom) : 0);
-        return bytes;
-    };
-    place.map = detectmapping(read, place.size);
+    place.map = detectmapping(filereader(rom), place.size);
     const Outcome<std::int64_t, AddressProblem> at = fileoffset(place.map, place.address, place.size);
     place.addressproblem = at.problem;
     if (!at.ok()) {

@@ -1,6 +1,7 @@
 #include "snesaddress.h"
 
 #include "littleendian.h"
+#include "platform.h"
 #include "texts.h"
 
 #include <algorithm>
@@ -71,8 +72,7 @@ int opcodescore(std::uint8_t opcode)
     }
 }
 
-int score(const std::function<std::string(std::int64_t, std::size_t)>& read, std::int64_t copier,
-          const Candidate& candidate)
+int score(const RomReader& read, std::int64_t copier, const Candidate& candidate)
 {
     const std::string block = read(copier + candidate.block, kHeaderBlock);
     if (block.size() < kHeaderBlock) {
@@ -99,7 +99,17 @@ int score(const std::function<std::string(std::int64_t, std::size_t)>& read, std
 
 } // namespace
 
-RomMap detectmapping(const std::function<std::string(std::int64_t, std::size_t)>& read, std::int64_t size)
+RomReader filereader(std::FILE* rom)
+{
+    return [rom](std::int64_t offset, std::size_t length) {
+        std::string bytes(length, '\0');
+        const std::size_t got = seekto(rom, offset).ok() ? std::fread(bytes.data(), 1, length, rom) : 0;
+        bytes.resize(got);
+        return bytes;
+    };
+}
+
+RomMap detectmapping(const RomReader& read, std::int64_t size)
 {
     RomMap map;
     map.copier = size % kBankSize == kCopierBytes ? kCopierBytes : 0;

@@ -13,8 +13,15 @@
 #include "outcome.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
+
+// The ROM's bytes at an offset, fewer past its end.
+using RomReader = std::function<std::string(std::int64_t, std::size_t)>;
+
+// The ROM's bytes through the stream, positioned for each read.
+RomReader filereader(std::FILE* rom);
 
 enum class Mapping {
     unknown, // no header scores
@@ -35,7 +42,7 @@ struct RomMap {
 // add up to $FFFF; +2 for the candidate's own map mode; ExHiROM +4 once it
 // scores at all. The highest wins, on a tie LoROM, then HiROM. `read(offset,
 // length)` gives the file's bytes there, fewer past its end.
-RomMap detectmapping(const std::function<std::string(std::int64_t, std::size_t)>& read, std::int64_t size);
+RomMap detectmapping(const RomReader& read, std::int64_t size);
 
 // The SNES address of file offset `offset`; a failure in a copier header, past
 // what the mapping reaches, or when the mapping is unknown.

@@ -8,12 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-
-// The ROM's bytes at an offset, fewer past its end.
-using RomReader = std::function<std::string(std::int64_t, std::size_t)>;
 
 // The 16 words from `start` on; those past the ROM's ends empty.
 using RomWords = std::array<std::optional<ColourWord>, kColours>;

@@ -64,16 +64,6 @@ void printmapping(const std::string& name, const MappedRom& rom)
                 rom.map.copier != 0 ? kCopierHeader : "");
 }
 
-RomReader filereader(std::FILE* rom)
-{
-    return [rom](std::int64_t offset, std::size_t length) {
-        std::string bytes(length, '\0');
-        const std::size_t got = seekto(rom, offset).ok() ? std::fread(bytes.data(), 1, length, rom) : 0;
-        bytes.resize(got);
-        return bytes;
-    };
-}
-
 RomOpener romopener(const std::string& name)
 {
     return [name] {

@@ -41,8 +41,5 @@ Outcome<MappedRom, RomProblem> openmappedrom(const std::string& name);
 // "ROM: 32768 bytes, LoROM", with the copier header where there is one.
 void printmapping(const std::string& name, const MappedRom& rom);
 
-// The ROM's bytes at an offset, fewer past its end, through the stream.
-RomReader filereader(std::FILE* rom);
-
 // Opens more streams of the ROM `name`, for the search in parts.
 RomOpener romopener(const std::string& name);

@@ -199,7 +199,8 @@ Step16 loadstep16(const std::uint8_t* at)
     Step16 step;
     for (int part = 0; part < 4; ++part) {
         step.lows[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        step.highs[part] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1 + 16 * part)), colourbits);
+        step.highs[part] =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1 + 16 * part)), colourbits);
     }
     return step;
 }
@@ -211,24 +212,31 @@ std::uint64_t offsetsof(const Step16& step, std::uint16_t word)
     const __m128i high = _mm_set1_epi8(static_cast<char>(word >> 8));
     std::uint64_t mask = 0;
     for (int part = 0; part < 4; ++part) {
-        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(step.lows[part], low), _mm_cmpeq_epi8(step.highs[part], high));
+        const __m128i both =
+            _mm_and_si128(_mm_cmpeq_epi8(step.lows[part], low), _mm_cmpeq_epi8(step.highs[part], high));
         mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(both))} << (16 * part);
     }
     return mask;
+}
+
+// Of the step's 64 offsets, the mask of those that hold fill, each fill word counted.
+std::uint64_t countfill(const Step16& step, const WordLook& look, const std::vector<std::uint16_t>& fillwords,
+                        std::vector<std::uint32_t>& counts)
+{
+    std::uint64_t fill = 0;
+    for (const std::uint16_t word : fillwords) {
+        const std::uint64_t offsets = offsetsof(step, word);
+        counts[look.of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
+        fill |= offsets;
+    }
+    return fill;
 }
 
 } // namespace
 
 std::uint64_t WordLook::fillstepsse2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
 {
-    const Step16 step = loadstep16(at);
-    std::uint64_t fill = 0;
-    for (const std::uint16_t word : fillwords_) {
-        const std::uint64_t offsets = offsetsof(step, word);
-        counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
-        fill |= offsets;
-    }
-    return fill;
+    return countfill(loadstep16(at), *this, fillwords_, counts);
 }
 
 std::size_t WordLook::siftsse2(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
@@ -237,9 +245,7 @@ std::size_t WordLook::siftsse2(const std::uint8_t*& at, const std::uint8_t* stop
     std::size_t found = 0;
     for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
         const Step16 step = loadstep16(at);
-        for (const std::uint16_t word : fillwords_) {
-            counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsetsof(step, word)));
-        }
+        countfill(step, *this, fillwords_, counts);
         std::uint64_t hits = 0;
         for (const std::uint16_t word : compared_) {
             hits |= offsetsof(step, word);
@@ -285,18 +291,24 @@ TINT_AVX2_TARGET std::uint64_t offsetsof(const Step32& step, std::uint16_t word)
     return mask;
 }
 
+TINT_AVX2_TARGET std::uint64_t countfill(const Step32& step, const WordLook& look,
+                                         const std::vector<std::uint16_t>& fillwords,
+                                         std::vector<std::uint32_t>& counts)
+{
+    std::uint64_t fill = 0;
+    for (const std::uint16_t word : fillwords) {
+        const std::uint64_t offsets = offsetsof(step, word);
+        counts[look.of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
+        fill |= offsets;
+    }
+    return fill;
+}
+
 } // namespace
 
 TINT_AVX2_TARGET std::uint64_t WordLook::fillstepavx2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
 {
-    const Step32 step = loadstep32(at);
-    std::uint64_t fill = 0;
-    for (const std::uint16_t word : fillwords_) {
-        const std::uint64_t offsets = offsetsof(step, word);
-        counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
-        fill |= offsets;
-    }
-    return fill;
+    return countfill(loadstep32(at), *this, fillwords_, counts);
 }
 
 TINT_AVX2_TARGET std::size_t WordLook::siftavx2(const std::uint8_t*& at, const std::uint8_t* stop,
@@ -312,23 +324,18 @@ TINT_AVX2_TARGET std::size_t WordLook::siftavx2(const std::uint8_t*& at, const s
     std::size_t found = 0;
     for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
         const Step32 step = loadstep32(at);
-        std::uint64_t fill = 0;
-        for (const std::uint16_t word : fillwords_) {
-            const std::uint64_t offsets = offsetsof(step, word);
-            counts[of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
-            fill |= offsets;
-        }
+        const std::uint64_t fill = countfill(step, *this, fillwords_, counts);
         std::uint64_t hits = 0;
         if (compared_.empty()) {
             for (int eight = 0; eight < kStep / 8; ++eight) {
                 const std::uint8_t* from = at + 8 * eight;
                 const __m256i lows = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)));
-                const __m256i highs =
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 1)));
+                const __m256i highs = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 1)));
                 const __m256i words = _mm256_or_si256(lows, _mm256_slli_epi32(_mm256_and_si256(highs, colourbits), 8));
                 const __m256i lane = _mm256_i32gather_epi32(lanes, _mm256_srli_epi32(words, 5), 4);
                 const __m256i bit = _mm256_and_si256(_mm256_srlv_epi32(lane, _mm256_and_si256(words, lowbits)), one);
-                const auto mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bit, one))));
+                const auto mask =
+                    static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bit, one))));
                 hits |= std::uint64_t{mask} << (8 * eight);
             }
             hits &= ~fill;

@@ -185,7 +185,7 @@ protected:
         write("copy.smc", rom);
         for (const Edit& edit : edits) {
             writepalette(edit.seed);
-            const std::string offset = "x" + hexoffset(edit.offset);
+            const std::string offset = "x" + upperhex(edit.offset);
             const RunResult inplace = weaver({"copy.smc", offset});
             EXPECT_EQ(inplace.status, 0) << inplace.output;
             const RunResult patched = weaver({"rom.smc", offset, name});
@@ -197,13 +197,6 @@ protected:
         }
         EXPECT_EQ(files(), (std::set<std::string>{"copy.smc", "palette.tpl", "rom.smc", name}));
         return read("copy.smc");
-    }
-
-    static std::string hexoffset(std::size_t offset)
-    {
-        char text[20];
-        std::snprintf(text, sizeof text, "%zX", offset);
-        return text;
     }
 };
 

@@ -45,12 +45,7 @@ Bytes dump(const std::vector<Palette>& rows)
     return bytes;
 }
 
-std::string hex(std::size_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "x%zX", value);
-    return text;
-}
+std::string hex(std::size_t value) { return "x" + upperhex(value); }
 
 // A colour as the picture shows it: its colour word's.
 Rgb shown(const Rgb& colour) { return decode(encode(colour)); }

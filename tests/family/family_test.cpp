@@ -358,13 +358,6 @@ const std::vector<AddressForm> kHiRomForms = {{"$C1:A2E1", "$C1:A2E1"},
                                               {"$01:A2E1", "$01:A2E1"},
                                               {"$81:A2E1", "$81:A2E1"}};
 
-std::string upperhex(std::size_t value)
-{
-    char text[20];
-    std::snprintf(text, sizeof text, "%zX", value);
-    return text;
-}
-
 std::vector<AddressForm> withhex(std::vector<AddressForm> forms, const char* hex)
 {
     forms.push_back({hex, nullptr});

@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// A number in upper-case hexadecimal digits, as the tools print offsets after an x: "1A2E0".
+inline std::string upperhex(std::size_t value)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "%zX", value);
+    return text;
+}
+
 // The version that the build gives the tools.
 inline const std::string kVersionNumber = TINT_VERSION;
 
