@@ -5,11 +5,29 @@
 #include "texts.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
-#include <zlib.h>
-
 namespace {
+
+// The CRC32 of zlib and PNG (reflected, polynomial 0xEDB88320), a byte at a
+// time through the table of each byte's remainder.
+constexpr std::uint32_t kCrcPolynomial = 0xEDB88320U;
+
+constexpr std::array<std::uint32_t, 256> crctable()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < table.size(); ++byte) {
+        std::uint32_t remainder = byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            remainder = (remainder & 1U) != 0 ? remainder >> 1 ^ kCrcPolynomial : remainder >> 1;
+        }
+        table[byte] = remainder;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = crctable();
 
 using Applied = Outcome<PatchFacts, PatchFileProblem>;
 
@@ -334,14 +352,11 @@ Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::stri
 
 std::uint32_t crc32of(const std::string& bytes)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes at most 4 GiB a call.
-    constexpr std::size_t kLargestCall = std::size_t{1} << 30;
-    for (std::size_t at = 0; at < bytes.size(); at += kLargestCall) {
-        const std::size_t length = std::min(kLargestCall, bytes.size() - at);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(length));
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc = kCrcTable[(crc ^ static_cast<std::uint8_t>(byte)) & 0xFFU] ^ crc >> 8;
     }
-    return static_cast<std::uint32_t>(crc);
+    return crc ^ 0xFFFFFFFFU;
 }
 
 std::string patchmessage(const std::string& name, const std::string& romname, std::int64_t romsize,

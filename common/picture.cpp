@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+// In the web page, which has no zlib, the writer's own compressor.
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
 
 namespace {
@@ -31,6 +33,9 @@ unsigned char* zlibcompress(unsigned char* data, int length, int* compressedleng
 
 } // namespace
 
+#define STBIW_ZLIB_COMPRESS zlibcompress
+#endif
+
 namespace {
 
 // Of the largest picture read, its pixels at 16 bits a channel, and room.
@@ -50,7 +55,6 @@ void* picturereallocate(void* memory, std::size_t size)
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_ZLIB_COMPRESS zlibcompress
 #include <stb_easy_font.h>
 #include <stb_image_write.h>
 // The reader: PNG, BMP and GIF (its first frame) only, from memory, no larger than the largest

@@ -174,7 +174,8 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     const ShotColours colours = shotcolours(colourcounts(pixels, part));
     const std::size_t count = colours.words.size();
     if (count < kFewestShotColours) {
-        stopwitherror(textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count), kFewestShotColours));
+        stopwitherror(
+            textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count), kFewestShotColours));
     }
     std::printf(kPictureRead, name.c_str(), pixels.width, pixels.height, parttext.c_str(), count,
                 wideningname(colours.widening));

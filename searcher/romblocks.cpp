@@ -13,13 +13,15 @@ constexpr std::size_t kSliceBytes = 4096;
 
 } // namespace
 
-Outcome<Done> lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look)
+Outcome<Done> lookatslices(std::FILE* rom, std::int32_t size,
+                           const std::function<void(const std::uint8_t*, std::size_t)>& look)
 {
     std::array<std::uint8_t, kSliceBytes> slice{};
     const std::size_t length = std::min(static_cast<std::size_t>(size), kSliceBytes);
     for (std::size_t k = 0; k < kSlices && length > 0; ++k) {
         const std::size_t offset = (static_cast<std::size_t>(size) - length) * k / (kSlices - 1);
-        if (!seekto(rom, static_cast<std::int64_t>(offset)).ok() || std::fread(slice.data(), 1, length, rom) != length) {
+        if (!seekto(rom, static_cast<std::int64_t>(offset)).ok() ||
+            std::fread(slice.data(), 1, length, rom) != length) {
             return doneif(false);
         }
         look(slice.data(), length);

@@ -16,7 +16,8 @@
 // is smaller) spread evenly over the ROM, its first and last bytes among
 // them: a cheap look at what the ROM holds before a scan. The ROM is left at
 // its start; a failure when a read fails.
-Outcome<Done> lookatslices(std::FILE* rom, std::int32_t size, const std::function<void(const std::uint8_t*, std::size_t)>& look);
+Outcome<Done> lookatslices(std::FILE* rom, std::int32_t size,
+                           const std::function<void(const std::uint8_t*, std::size_t)>& look);
 
 // Past the end of the ROM the bytes are 0xFF, the value such a byte reads
 // as. New bytes are read to an aligned place, as copies from the page cache

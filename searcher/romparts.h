@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform.h"
+#include "progress.h"
 #include "romblocks.h"
 #include "scan.h"
 #include "wordlook.h"
@@ -105,6 +106,7 @@ Outcome<Done, SearchProblem> lookatpart(std::FILE* rom, std::int32_t size, const
         look.look(ways.path, bytes.at(ownstart), bytes.at(ownend), counts, visitat);
         look.look(ways.path, bytes.at(ownend), bytes.at(end), around, visitat);
         p = end;
+        showprogress(p - first, last - first);
     }
     return {SearchProblem::none, {}};
 }

@@ -188,9 +188,9 @@ struct PartFinding {
 // The offsets from `from` to before `to` of the ROM, from a stream of its
 // own; the runs around them as far as they reach: back to the first of 15
 // colours before them, on to the last.
-Outcome<PartFinding, SearchProblem> searchrowspart(std::FILE* rom, std::int32_t size, const std::vector<PaletteWords>& rows,
-                                               const Colours& colours, std::int32_t from, std::int32_t to,
-                                               const SearchWays& ways)
+Outcome<PartFinding, SearchProblem> searchrowspart(std::FILE* rom, std::int32_t size,
+                                                   const std::vector<PaletteWords>& rows, const Colours& colours,
+                                                   std::int32_t from, std::int32_t to, const SearchWays& ways)
 {
     PartFinding part;
     part.counts.assign(colours.words.size(), 0);
@@ -233,8 +233,8 @@ bool unusedrow(const PaletteWords& row)
 }
 
 Outcome<std::vector<Piece>, SearchProblem> findpieces(std::FILE* rom, std::int32_t size,
-                                                    const std::vector<PaletteWords>& rows, const RomOpener& reopen,
-                                                    const SearchWays& ways)
+                                                      const std::vector<PaletteWords>& rows, const RomOpener& reopen,
+                                                      const SearchWays& ways)
 {
     Colours colours = palettecolours(rows);
     if (!chooseanchors(rom, size, rows, colours)) {

@@ -40,8 +40,8 @@ bool unusedrow(const PaletteWords& row);
 // Parts after the first are read through streams from `reopen`; as many as
 // it opens.
 Outcome<std::vector<Piece>, SearchProblem> findpieces(std::FILE* rom, std::int32_t size,
-                                                    const std::vector<PaletteWords>& rows, const RomOpener& reopen,
-                                                    const SearchWays& ways);
+                                                      const std::vector<PaletteWords>& rows, const RomOpener& reopen,
+                                                      const SearchWays& ways);
 
 // The few pieces of one row that together hold the most of its colours: the
 // longest first (on a tie the surer, then the earlier), then each that adds

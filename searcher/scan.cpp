@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 
 // Bit 7 of a high byte is bit 15 of its word: set on both sides of a
@@ -141,7 +140,8 @@ bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::s
     const std::uint8_t* key = first + keyoffset;
     const std::uint8_t* const end = last + keyoffset;
     while (key < end) {
-        const auto* found = static_cast<const std::uint8_t*>(std::memchr(key, low, static_cast<std::size_t>(end - key)));
+        const auto* found =
+            static_cast<const std::uint8_t*>(std::memchr(key, low, static_cast<std::size_t>(end - key)));
         if (found == nullptr) {
             break;
         }
@@ -154,10 +154,10 @@ bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::s
 }
 
 // The vector paths take 64 offsets a step (16 bytes at a time with SSE2, 32
-// with AVX2, all 64 with AVX-512), the key's low bytes from a 64-byte aligned place on: a mask of the offsets that hold the low byte, and
-// one of those that hold the high byte (bit 15 set on both sides). Window k
-// of the step is a candidate when its low byte is k's and its high byte k +
-// 1's; the high byte of the step's last window is the first of the next 64.
+// with AVX2, all 64 with AVX-512), the key's low bytes from a 64-byte aligned place on: a mask of the offsets that hold
+// the low byte, and one of those that hold the high byte (bit 15 set on both sides). Window k of the step is a
+// candidate when its low byte is k's and its high byte k + 1's; the high byte of the step's last window is the first of
+// the next 64.
 constexpr std::ptrdiff_t kStep = 64;
 
 template <typename Visit>
@@ -172,6 +172,7 @@ bool visitcandidates(const std::uint8_t* window, std::uint64_t lows, std::uint64
     return true;
 }
 
+#if TINT_VECTORS
 // The first window whose key lies at a 64-byte aligned place, but not past `last`.
 const std::uint8_t* firstaligned(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset)
 {
@@ -180,7 +181,6 @@ const std::uint8_t* firstaligned(const std::uint8_t* first, const std::uint8_t* 
     return last - first > ahead ? first + ahead : last;
 }
 
-#if TINT_VECTORS
 template <typename Visit>
 bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
                     std::uint8_t high, Visit& visit)
@@ -214,9 +214,8 @@ bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::si
 
 #if TINT_AVX
 template <typename Visit>
-TINT_AVX2_TARGET bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last,
-                                                    std::size_t keyoffset, std::uint8_t low, std::uint8_t high,
-                                                    Visit& visit)
+TINT_AVX2_TARGET bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
+                                     std::uint8_t low, std::uint8_t high, Visit& visit)
 {
     const __m256i lowbyte = _mm256_set1_epi8(static_cast<char>(low));
     const __m256i highbyte = _mm256_set1_epi8(static_cast<char>(high));
@@ -297,9 +296,9 @@ Outcome<Done, ScanProblem> scanrom(std::FILE* rom, std::int32_t size, const Pale
 {
     // The first key from the slices.
     KeyCounter sample(palette);
-    if (!lookatslices(rom, size,
-                      [&sample](const std::uint8_t* bytes, std::size_t length) { sample.add(bytes, length); })
-             .ok()) {
+    if (!lookatslices(rom, size, [&sample](const std::uint8_t* bytes, std::size_t length) {
+             sample.add(bytes, length);
+         }).ok()) {
         return {ScanProblem::unreadable, {}};
     }
     int key = keycolour(sample.counts(), palette);

@@ -54,7 +54,10 @@ PaletteWords windowwords(const RomWords& words)
     return found;
 }
 
-std::string offsettext(const Window& window) { return textf(kOffsetText, static_cast<unsigned long long>(window.offset)); }
+std::string offsettext(const Window& window)
+{
+    return textf(kOffsetText, static_cast<unsigned long long>(window.offset));
+}
 
 // Black and white by their names, other words as they are.
 std::string colourname(std::uint16_t word)
@@ -128,9 +131,8 @@ void printshotreport(const ShotReport& report, const RomReader& read)
             int last = 0;
             for (int slot = 1; slot <= kSlots; ++slot) {
                 const auto& word = words[static_cast<std::size_t>(slot)];
-                if (word && std::any_of(window.held.begin(), window.held.end(), [&](std::size_t c) {
-                        return report.colours[c] == word->colour().value;
-                    })) {
+                if (word && std::any_of(window.held.begin(), window.held.end(),
+                                        [&](std::size_t c) { return report.colours[c] == word->colour().value; })) {
                     first = std::min(first, slot);
                     last = slot;
                 }

@@ -109,8 +109,8 @@ struct PartWindows {
 // hits within a window's span before and after them are looked at too, for
 // the windows of the part's own hits, but counted in no part but their own.
 Outcome<PartWindows, SearchProblem> searchshotpart(std::FILE* rom, std::int32_t size, const ShotWords& words,
-                                               const Chances& estimates, std::int32_t from, std::int32_t to,
-                                               const SearchWays& ways)
+                                                   const Chances& estimates, std::int32_t from, std::int32_t to,
+                                                   const SearchWays& ways)
 {
     const WordLook& look = words.look;
     PartWindows part;
@@ -143,7 +143,8 @@ Outcome<PartWindows, SearchProblem> searchshotpart(std::FILE* rom, std::int32_t 
             keep(windowof(hits, std::int64_t{offset} - kSpan));
         }
     };
-    const Outcome<Done, SearchProblem> looked = lookatpart(rom, size, look, ways, from, to, kSpan, 0, part.counts, visit);
+    const Outcome<Done, SearchProblem> looked =
+        lookatpart(rom, size, look, ways, from, to, kSpan, 0, part.counts, visit);
     for (std::deque<Hit>& hits : pending) {
         settle(hits, std::numeric_limits<std::int64_t>::max());
     }
@@ -349,8 +350,8 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
 } // namespace
 
 Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                              const std::vector<std::vector<std::uint16_t>>& colours,
-                                              const RomOpener& reopen, const SearchWays& ways)
+                                                const std::vector<std::vector<std::uint16_t>>& colours,
+                                                const RomOpener& reopen, const SearchWays& ways)
 {
     // Each word of the first colour that it stands for.
     ShotWords words;

@@ -51,8 +51,8 @@ struct ShotFinding {
     std::vector<bool> common;
 };
 Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t size,
-                                                      const std::vector<std::vector<std::uint16_t>>& colours,
-                                                      const RomOpener& reopen, const SearchWays& ways);
+                                                const std::vector<std::vector<std::uint16_t>>& colours,
+                                                const RomOpener& reopen, const SearchWays& ways);
 
 // The few windows, in the order given, that together hold the most of the
 // picture's colours: each that adds colours that none before holds, the one

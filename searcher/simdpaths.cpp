@@ -7,9 +7,13 @@
 
 namespace {
 
+#if defined(__wasm_simd128__)
+constexpr const char* kNames[] = {"plain", "simd128", "avx2", "avx512"};
+#else
 constexpr const char* kNames[] = {"plain", "sse2", "avx2", "avx512"};
+#endif
 
-#if TINT_VECTORS
+#if TINT_AVX
 bool processorhas(SimdPath path)
 {
     __builtin_cpu_init();
@@ -25,6 +29,10 @@ bool processorhas(SimdPath path)
     }
     return true;
 }
+#elif TINT_VECTORS
+// WebAssembly's 128-bit vectors: a module built with them runs only where the
+// browser has them.
+constexpr bool processorhas(SimdPath path) { return path == SimdPath::sse2; }
 #endif
 
 } // namespace
@@ -34,7 +42,7 @@ std::vector<SimdPath> simdpaths()
     std::vector<SimdPath> paths{SimdPath::plain};
 #if TINT_VECTORS
     for (const SimdPath path : {SimdPath::sse2, SimdPath::avx2, SimdPath::avx512}) {
-        if ((path == SimdPath::sse2 || TINT_AVX) && processorhas(path)) {
+        if (processorhas(path)) {
             paths.push_back(path);
         }
     }

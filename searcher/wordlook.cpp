@@ -146,8 +146,12 @@ void WordLook::makesieves()
     }
 }
 
-std::size_t WordLook::sift(SimdPath path, const std::uint8_t*& at, const std::uint8_t* stop,
-                           std::vector<std::uint32_t>& counts, const std::uint8_t** places, std::size_t room) const
+// Without vectors (a WebAssembly module built without them) no path but the
+// plain one, which neither sifts nor steps.
+std::size_t WordLook::sift(SimdPath path, [[maybe_unused]] const std::uint8_t*& at,
+                           [[maybe_unused]] const std::uint8_t* stop,
+                           [[maybe_unused]] std::vector<std::uint32_t>& counts,
+                           [[maybe_unused]] const std::uint8_t** places, [[maybe_unused]] std::size_t room) const
 {
     switch (path) {
 #if TINT_AVX
@@ -166,7 +170,8 @@ std::size_t WordLook::sift(SimdPath path, const std::uint8_t*& at, const std::ui
     return 0;
 }
 
-std::uint64_t WordLook::fillstep(SimdPath path, const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
+std::uint64_t WordLook::fillstep(SimdPath path, [[maybe_unused]] const std::uint8_t* at,
+                                 [[maybe_unused]] std::vector<std::uint32_t>& counts) const
 {
     switch (path) {
 #if TINT_AVX

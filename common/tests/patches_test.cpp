@@ -126,3 +126,12 @@ TEST(Patches, DamagedPatchesAreRefused)
 }
 
 } // namespace
+
+// The CRC32 that BPS patches carry, as zlib and PNG compute it: the check
+// value of the standard's catalogue, and the empty input.
+TEST(Patches, TheCrcIsZlibs)
+{
+    EXPECT_EQ(crc32of("123456789"), 0xCBF43926U);
+    EXPECT_EQ(crc32of(""), 0U);
+    EXPECT_EQ(crc32of("\0\0\0\0"s), 0x2144DF1CU);
+}

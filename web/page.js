@@ -1,0 +1,513 @@
+// The page: the files taken, kestrel's search run in the worker, its places
+// shown, a place's colours edited, and the edit downloaded as weaver, magpie
+// and lyrebird make it.
+'use strict';
+
+const kRomName = /\.(smc|sfc|swc|fig|rom|bs)$/i;
+const kColours = 16;
+const kBit15 = 0x8000;
+const kColourBits = 0x7fff;
+const kPart = /^\s*(\d+)\s*x\s*(\d+)\s*\+\s*(\d+)\s*\+\s*(\d+)\s*$/;
+
+const $ = (id) => document.getElementById(id);
+
+// ---- the worker, one run at a time
+
+const worker = new Worker('worker.js');
+const runs = new Map();
+let lastrun = 0;
+worker.onmessage = (event) => {
+    const reply = event.data;
+    const run = runs.get(reply.id);
+    if (!('status' in reply)) {
+        run.onprogress(reply.progress);
+        return;
+    }
+    runs.delete(reply.id);
+    run.resolve(reply);
+};
+
+// The tool's run: { status, output, files (those it wrote or changed), ms }.
+function runtool(tool, args, files, onprogress = () => {}) {
+    return new Promise((resolve) => {
+        const id = ++lastrun;
+        runs.set(id, { resolve, onprogress });
+        worker.postMessage({ id, tool, args, files });
+    });
+}
+
+// ---- colour words
+
+const channels = (word) => [word & 31, (word >> 5) & 31, (word >> 10) & 31];
+// 5 bits to 8, by bit replication, as most emulators show them.
+const widen = (c) => (c << 3) | (c >> 2);
+const hex4 = (word) => word.toString(16).toUpperCase().padStart(4, '0');
+const cssof = (word) => '#' + channels(word).map((c) => widen(c).toString(16).padStart(2, '0')).join('');
+const wordof = ([r, g, b]) => r | (g << 5) | (b << 10);
+// An 8-bit channel rounded to the nearest of the console's 32.
+const fivebits = (v) => Math.round((v * 31) / 255);
+const wordat = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
+const offsetof = (text) => parseInt(text.replace(/^x/i, ''), 16);
+const offsettext = (offset) => 'x' + offset.toString(16).toUpperCase();
+
+// palette.tpl with the colours as SNES words (format 2), as weaver reads it.
+function tplwords(words) {
+    const bytes = new Uint8Array(4 + 2 * words.length);
+    bytes.set([0x54, 0x50, 0x4c, 2]);
+    words.forEach((word, k) => {
+        bytes[4 + 2 * k] = word & 0xff;
+        bytes[5 + 2 * k] = word >> 8;
+    });
+    return bytes;
+}
+
+// ---- what the page holds
+
+const state = {
+    rom: null, // { name, bytes }
+    have: null, // { name, bytes }
+    picture: null, // ImageData of the screenshot, where it is one
+    places: [],
+    edits: new Map(), // place offset -> its 16 words as edited
+    open: null, // the place being edited
+};
+
+function showmessage(text) {
+    $('message').textContent = text;
+}
+
+// The lines of a tool's output that say what went wrong.
+const errorlines = (output) => output.split('\n').filter((line) => line.startsWith('ERROR.')).join('\n');
+
+// ---- files
+
+async function takefile(file, slot) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const taken = { name: file.name.replace(/[/\\]/g, '_'), bytes };
+    if (slot === 'rom') {
+        state.rom = taken;
+        $('rom-name').textContent = `${taken.name} (${bytes.length} bytes)`;
+    } else {
+        state.have = taken;
+        $('have-name').textContent = `${taken.name} (${bytes.length} bytes)`;
+        await showpicture(bytes);
+    }
+    state.edits.clear();
+    closeplaces();
+    $('search').disabled = !(state.rom && state.have);
+}
+
+function ispicture(bytes) {
+    const starts = (...magic) => magic.every((b, k) => bytes[k] === b);
+    return starts(0x89, 0x50, 0x4e, 0x47) || starts(0x42, 0x4d) || starts(0x47, 0x49, 0x46, 0x38);
+}
+
+async function showpicture(bytes) {
+    state.picture = null;
+    $('part').value = '';
+    $('picture-panel').hidden = true;
+    if (!ispicture(bytes)) {
+        return;
+    }
+    let bitmap;
+    try {
+        bitmap = await createImageBitmap(new Blob([bytes]));
+    } catch (error) {
+        return; // kestrel tells what is wrong with it
+    }
+    for (const canvas of [$('before'), $('after')]) {
+        canvas.width = bitmap.width;
+        canvas.height = bitmap.height;
+    }
+    const context = $('before').getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    state.picture = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    $('picture-panel').hidden = false;
+}
+
+// The part typed or drawn: { w, h, x, y } in the picture's pixels, or null.
+function partasked() {
+    const match = kPart.exec($('part').value);
+    return match ? { w: +match[1], h: +match[2], x: +match[3], y: +match[4] } : null;
+}
+
+function drawpicture() {
+    if (!state.picture) {
+        return;
+    }
+    const context = $('before').getContext('2d');
+    context.putImageData(state.picture, 0, 0);
+    const part = partasked();
+    if (part) {
+        context.strokeStyle = '#ff0';
+        context.lineWidth = 1;
+        context.setLineDash([3, 2]);
+        context.strokeRect(part.x + 0.5, part.y + 0.5, Math.max(part.w - 1, 0), Math.max(part.h - 1, 0));
+    }
+}
+
+// Drawing a box with the mouse, in the picture's pixels.
+function pictureat(event) {
+    const canvas = $('before');
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+    return [Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1)];
+}
+
+let drawnfrom = null;
+function startbox(event) {
+    drawnfrom = pictureat(event);
+}
+function growbox(event) {
+    if (!drawnfrom) {
+        return;
+    }
+    const [x, y] = pictureat(event);
+    const left = Math.min(x, drawnfrom[0]);
+    const top = Math.min(y, drawnfrom[1]);
+    $('part').value = `${Math.abs(x - drawnfrom[0]) + 1}x${Math.abs(y - drawnfrom[1]) + 1}+${left}+${top}`;
+    drawpicture();
+}
+function endbox(event) {
+    growbox(event);
+    drawnfrom = null;
+}
+
+// ---- the search
+
+async function search() {
+    const args = [state.rom.name, state.have.name];
+    const part = partasked();
+    if (part) {
+        args.push(`${part.w}x${part.h}+${part.x}+${part.y}`);
+    }
+    const files = { [state.rom.name]: state.rom.bytes, [state.have.name]: state.have.bytes };
+    closeplaces();
+    showmessage('');
+    $('search').disabled = true;
+    $('progress').hidden = false;
+    $('progress').value = 0;
+    $('timing').textContent = 'Searching...';
+    const result = await runtool('kestrel', args, files, (fraction) => { $('progress').value = fraction; });
+    $('progress').hidden = true;
+    $('search').disabled = false;
+    $('report').textContent = result.output;
+    $('report-details').hidden = false;
+    $('timing').textContent = `Searched in ${Math.round(result.ms)} ms.`;
+    $('timing').dataset.ms = result.ms.toFixed(1);
+    $('timing').dataset.build = result.build;
+    if (result.status !== 0) {
+        showmessage(errorlines(result.output) || `kestrel ended with status ${result.status}.`);
+        return;
+    }
+    const table = new TextDecoder().decode(result.files['palettes.tsv']);
+    $('tsv-download').href = URL.createObjectURL(new Blob([table], { type: 'text/tab-separated-values' }));
+    state.places = placesof(table);
+    showplaces();
+}
+
+// The places of palettes.tsv that hold colours: a screenshot's windows
+// (rank, offset, address, chance, colours, holds, command) or a colour
+// memory's rows and pieces (row, kind, first, last, offset, address, chance,
+// command). Each opens at the offset of its magpie command, the row's start.
+function placesof(table) {
+    const [head, ...lines] = table.split(/\r?\n/).filter((line) => line !== '');
+    const columns = head.split('\t');
+    const places = [];
+    for (const line of lines) {
+        const fields = Object.fromEntries(line.split('\t').map((field, k) => [columns[k], field]));
+        if (!fields.offset || !fields.command) {
+            continue;
+        }
+        const open = offsetof(fields.command.split(' ').pop());
+        const place = { offset: fields.offset, address: fields.address, chance: fields.chance, open };
+        if ('rank' in fields) {
+            const holds = new Set(fields.holds.split(' ').map((word) => parseInt(word, 16)));
+            place.label = `${fields.rank}.`;
+            place.marked = (slot, word) => holds.has(word & kColourBits);
+        } else {
+            const whole = fields.kind === 'whole';
+            place.label = whole ? `Row ${fields.row}` : `Row ${fields.row}, colours ${fields.first}-${fields.last}`;
+            place.marked = (slot) => slot >= +fields.first && slot <= +fields.last;
+        }
+        places.push(place);
+    }
+    return places;
+}
+
+function romwords(offset) {
+    const words = [];
+    for (let k = 0; k < kColours; ++k) {
+        const at = offset + 2 * k;
+        words.push(at + 1 < state.rom.bytes.length ? wordat(state.rom.bytes, at) : 0);
+    }
+    return words;
+}
+
+function swatch(word, marked) {
+    const span = document.createElement('span');
+    span.className = marked ? 'swatch marked' : 'swatch';
+    span.style.background = cssof(word);
+    span.title = hex4(word);
+    return span;
+}
+
+function showplaces() {
+    const list = $('places');
+    list.replaceChildren();
+    for (const place of state.places) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'place';
+        Object.assign(button.dataset, { offset: place.offset, address: place.address, chance: place.chance });
+        const where = place.address ? `${place.offset} (${place.address})` : place.offset;
+        const text = document.createElement('span');
+        text.className = 'where';
+        text.textContent = `${place.label} ${where}, chance ${place.chance}`;
+        const swatches = document.createElement('span');
+        swatches.className = 'swatches';
+        romwords(place.open).forEach((word, slot) => swatches.append(swatch(word, place.marked(slot, word))));
+        button.append(text, swatches);
+        button.addEventListener('click', () => openplace(place));
+        const item = document.createElement('li');
+        item.append(button);
+        list.append(item);
+    }
+    $('places-section').hidden = false;
+    if (state.places.length === 0) {
+        showmessage('No place holds these colours.');
+    }
+}
+
+function closeplaces() {
+    state.places = [];
+    state.open = null;
+    $('places-section').hidden = true;
+    $('editor').hidden = true;
+    $('after-figure').hidden = true;
+    drawpicture();
+}
+
+// ---- the editor
+
+function openplace(place) {
+    state.open = place;
+    if (!state.edits.has(place.open)) {
+        state.edits.set(place.open, romwords(place.open));
+    }
+    const original = romwords(place.open);
+    const edited = state.edits.get(place.open);
+    const colours = $('colours');
+    colours.replaceChildren();
+    for (let slot = 0; slot < kColours; ++slot) {
+        colours.append(colourrow(slot, original[slot], edited));
+    }
+    $('editor-heading').textContent = `4. Edit the colours at ${offsettext(place.open)}`;
+    $('editor').hidden = false;
+    $('editor-heading').focus();
+    recolour();
+}
+
+// A colour's picker, its SNES word and its three 5-bit channels, each of
+// which changes the others.
+function colourrow(slot, original, edited) {
+    const row = document.createElement('div');
+    row.className = 'colour';
+    row.dataset.slot = slot;
+    const name = `Colour ${slot}`;
+    const field = (type, label, cls) => {
+        const input = document.createElement('input');
+        input.type = type;
+        input.className = cls;
+        input.setAttribute('aria-label', `${name} ${label}`.trim());
+        return input;
+    };
+    const index = document.createElement('span');
+    index.className = 'index';
+    index.textContent = slot;
+    const picker = field('color', '', 'picker');
+    const word = field('text', 'word', 'word');
+    word.size = 4;
+    word.spellcheck = false;
+    const parts = ['red', 'green', 'blue'].map((channel) => {
+        const input = field('number', channel, channel);
+        input.min = 0;
+        input.max = 31;
+        return input;
+    });
+    const was = swatch(original, false);
+    was.classList.add('was');
+    was.title = `was ${hex4(original)}`;
+    const show = () => {
+        const now = edited[slot];
+        picker.value = cssof(now);
+        word.value = hex4(now);
+        channels(now).forEach((c, k) => { parts[k].value = c; });
+        row.classList.toggle('changed', (now & kColourBits) !== (original & kColourBits));
+    };
+    // Bit 15 is no colour: weaver keeps the ROM's own.
+    const take = (colour) => {
+        edited[slot] = (original & kBit15) | (colour & kColourBits);
+        show();
+        recolour();
+    };
+    picker.addEventListener('input', () => {
+        const rgb = [1, 3, 5].map((at) => fivebits(parseInt(picker.value.slice(at, at + 2), 16)));
+        take(wordof(rgb));
+    });
+    word.addEventListener('change', () => {
+        const typed = parseInt(word.value, 16);
+        if (/^[0-9a-f]{1,4}$/i.test(word.value.trim()) && !Number.isNaN(typed)) {
+            take(typed);
+        } else {
+            show();
+        }
+    });
+    parts.forEach((input) => input.addEventListener('input', () => {
+        const values = parts.map((p) => Math.min(Math.max(parseInt(p.value, 10) || 0, 0), 31));
+        take(wordof(values));
+    }));
+    show();
+    const label = document.createElement('span');
+    label.className = 'channels';
+    label.append('R', parts[0], 'G', parts[1], 'B', parts[2]);
+    row.append(index, was, picker, word, label);
+    return row;
+}
+
+// The screenshot with each pixel of an edited colour in its new one.
+function recolour() {
+    if (!state.picture) {
+        return;
+    }
+    const into = new Int32Array(kColourBits + 1).fill(-1);
+    for (const [offset, edited] of state.edits) {
+        romwords(offset).forEach((word, slot) => {
+            if ((word & kColourBits) !== (edited[slot] & kColourBits)) {
+                into[word & kColourBits] = edited[slot] & kColourBits;
+            }
+        });
+    }
+    const pixels = new ImageData(new Uint8ClampedArray(state.picture.data), state.picture.width);
+    const data = pixels.data;
+    for (let at = 0; at < data.length; at += 4) {
+        const now = into[wordof([data[at] >> 3, data[at + 1] >> 3, data[at + 2] >> 3])];
+        if (now >= 0) {
+            [data[at], data[at + 1], data[at + 2]] = channels(now).map(widen);
+        }
+    }
+    $('after').getContext('2d').putImageData(pixels, 0, 0);
+    $('after-figure').hidden = false;
+}
+
+// ---- downloads
+
+function download(name, bytes) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+}
+
+// Each place's edit run through weaver in turn, `patch` the name of the
+// patch that gathers them, or none for the ROM itself; the files that the
+// last run leaves, or null once a run has failed (its message shown).
+async function weaveedits(patch) {
+    let rom = state.rom.bytes;
+    let written = null;
+    for (const [offset, words] of state.edits) {
+        const files = { [state.rom.name]: patch ? state.rom.bytes : rom, 'palette.tpl': tplwords(words) };
+        const args = [state.rom.name, offsettext(offset)];
+        if (patch) {
+            args.push(patch);
+            if (written && written[patch]) {
+                files[patch] = written[patch];
+            }
+        }
+        const result = await runtool('weaver', args, files);
+        if (result.status !== 0) {
+            showmessage(errorlines(result.output) || `weaver ended with status ${result.status}.`);
+            return null;
+        }
+        written = { ...written, ...result.files };
+        rom = result.files[state.rom.name] || rom;
+    }
+    return { ...written, [state.rom.name]: rom };
+}
+
+const romstem = () => state.rom.name.replace(/\.[^.]*$/, '');
+const romextension = () => (/\.[^.]*$/.exec(state.rom.name) || [''])[0];
+
+async function downloadrom() {
+    const files = await weaveedits(null);
+    if (files) {
+        download(`${romstem()} (edited)${romextension()}`, files[state.rom.name]);
+    }
+}
+
+async function downloadpatch() {
+    const name = `${romstem()}.bps`;
+    const files = await weaveedits(name);
+    if (files && files[name]) {
+        download(name, files[name]);
+    }
+}
+
+// The open place's colours as magpie reads them from the edited ROM, and as
+// lyrebird converts them.
+async function downloadpalette(kind) {
+    const files = await weaveedits(null);
+    if (!files) {
+        return;
+    }
+    const read = await runtool('magpie', [state.rom.name, offsettext(state.open.open)],
+        { [state.rom.name]: files[state.rom.name] });
+    if (read.status !== 0) {
+        showmessage(errorlines(read.output));
+        return;
+    }
+    const tpl = read.files['palette.tpl'];
+    if (kind === 'tpl') {
+        download('palette.tpl', tpl);
+        return;
+    }
+    const name = `palette.${kind}`;
+    const converted = await runtool('lyrebird', ['palette.tpl', name], { 'palette.tpl': tpl });
+    if (converted.status !== 0) {
+        showmessage(errorlines(converted.output));
+        return;
+    }
+    download(name, converted.files[name]);
+}
+
+// ---- wiring
+
+function wire() {
+    $('rom-file').addEventListener('change', (event) => event.target.files[0] && takefile(event.target.files[0], 'rom'));
+    $('have-file').addEventListener('change', (event) => event.target.files[0] && takefile(event.target.files[0], 'have'));
+    document.addEventListener('dragover', (event) => event.preventDefault());
+    document.addEventListener('drop', (event) => {
+        event.preventDefault();
+        const target = event.target.closest ? event.target.closest('.drop') : null;
+        for (const file of event.dataTransfer.files) {
+            const slot = target ? (target.id === 'rom-drop' ? 'rom' : 'have') : kRomName.test(file.name) ? 'rom' : 'have';
+            takefile(file, slot);
+        }
+    });
+    $('search').addEventListener('click', search);
+    $('part').addEventListener('input', drawpicture);
+    $('whole').addEventListener('click', () => { $('part').value = ''; drawpicture(); });
+    $('before').addEventListener('mousedown', startbox);
+    $('before').addEventListener('mousemove', growbox);
+    window.addEventListener('mouseup', (event) => drawnfrom && endbox(event));
+    $('download-rom').addEventListener('click', downloadrom);
+    $('download-bps').addEventListener('click', downloadpatch);
+    for (const kind of ['tpl', 'gpl', 'pal']) {
+        $(`download-${kind}`).addEventListener('click', () => downloadpalette(kind));
+    }
+}
+
+wire();
