@@ -13,7 +13,7 @@ const $ = (id) => document.getElementById(id);
 
 // ---- the worker, one run at a time
 
-const worker = new Worker('worker.js');
+const worker = new Worker(`worker.js${location.search}`);
 const runs = new Map();
 let lastrun = 0;
 worker.onmessage = (event) => {
@@ -44,8 +44,8 @@ const widen = (c) => (c << 3) | (c >> 2);
 const hex4 = (word) => word.toString(16).toUpperCase().padStart(4, '0');
 const cssof = (word) => '#' + channels(word).map((c) => widen(c).toString(16).padStart(2, '0')).join('');
 const wordof = ([r, g, b]) => r | (g << 5) | (b << 10);
-// An 8-bit channel rounded to the nearest of the console's 32.
-const fivebits = (v) => Math.round((v * 31) / 255);
+// An 8-bit channel's top five bits, as the tools reduce a colour.
+const fivebits = (v) => v >> 3;
 const wordat = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
 const offsetof = (text) => parseInt(text.replace(/^x/i, ''), 16);
 const offsettext = (offset) => 'x' + offset.toString(16).toUpperCase();
@@ -194,13 +194,15 @@ async function search() {
     $('search').disabled = false;
     $('report').textContent = result.output;
     $('report-details').hidden = false;
-    $('timing').textContent = `Searched in ${Math.round(result.ms)} ms.`;
     $('timing').dataset.ms = result.ms.toFixed(1);
     $('timing').dataset.build = result.build;
     if (result.status !== 0) {
+        $('timing').textContent = '';
         showmessage(errorlines(result.output) || `kestrel ended with status ${result.status}.`);
         return;
     }
+    const build = result.build === 'simd' ? "with WebAssembly's vectors" : "without WebAssembly's vectors";
+    $('timing').textContent = `Searched in ${Math.round(result.ms)} ms, ${build}.`;
     const table = new TextDecoder().decode(result.files['palettes.tsv']);
     $('tsv-download').href = URL.createObjectURL(new Blob([table], { type: 'text/tab-separated-values' }));
     state.places = placesof(table);
@@ -494,6 +496,8 @@ function wire() {
         const target = event.target.closest ? event.target.closest('.drop') : null;
         for (const file of event.dataTransfer.files) {
             const slot = target ? (target.id === 'rom-drop' ? 'rom' : 'have') : kRomName.test(file.name) ? 'rom' : 'have';
+            // The picker no longer holds the file that the slot has.
+            $(slot === 'rom' ? 'rom-file' : 'have-file').value = '';
             takefile(file, slot);
         }
     });

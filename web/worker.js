@@ -8,7 +8,10 @@
 const kVectorProbe = new Uint8Array([
     0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0, 10, 8, 1, 6, 0, 0x41, 0, 0xfd, 0x0f, 0x0b,
 ]);
-const kBuild = WebAssembly.validate(kVectorProbe) ? 'simd' : 'plain';
+// The page's address may ask for the module without vectors (?build=plain),
+// for the benchmark and bug reports, as TINT_SIMD does for the command line.
+const kBuild = new URLSearchParams(self.location.search).get('build') === 'plain' || !WebAssembly.validate(kVectorProbe)
+    ? 'plain' : 'simd';
 const kTools = ['kestrel', 'magpie', 'weaver', 'lyrebird'];
 // A savestate's streams may hold streams: as many rounds of inflating.
 const kMostRounds = 8;

@@ -1,0 +1,447 @@
+// The web page in Debian's chromium, headless, driven by playwright-core, the
+// page served from 127.0.0.1 by a server of the test's own. Each search the
+// page makes is checked against kestrel's own palettes.tsv for the same files,
+// each download against the command-line tools' results, and each place
+// against the ROM's bytes; a screenshot of the page is kept after each step.
+// Usage: node page.mjs WORKDIR DIST OUTDIR KESTREL WEAVER LYREBIRD
+// WORKDIR holds the files that the shell script made (page).
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [work, dist, out, kestrel, weaver, lyrebird] = process.argv.slice(2);
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const kTimingRuns = 11;
+
+let failures = 0;
+function fail(message) {
+    console.log(`FAILED: ${message}`);
+    failures += 1;
+}
+function check(condition, message) {
+    if (!condition) {
+        fail(message);
+    }
+    return condition;
+}
+
+// ---- the command line, in a fresh folder with standard input at its end
+
+function runcli(tool, args, files) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cli-'));
+    for (const file of files) {
+        fs.copyFileSync(file, path.join(folder, path.basename(file)));
+    }
+    const start = process.hrtime.bigint();
+    const run = spawnSync(tool, args, { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'], encoding: 'latin1' });
+    const ms = Number(process.hrtime.bigint() - start) / 1e6;
+    const read = (name) => (fs.existsSync(path.join(folder, name)) ? fs.readFileSync(path.join(folder, name)) : null);
+    return { status: run.status, output: run.stdout, read, ms, folder };
+}
+
+function kestrelsearch(rom, have, part) {
+    const args = [path.basename(rom), path.basename(have)];
+    if (part) {
+        args.push(part);
+    }
+    return runcli(kestrel, args, [rom, have]);
+}
+
+const errorline = (output) => output.split('\n').filter((line) => line.startsWith('ERROR.')).join('\n');
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const wordat = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
+
+// ---- BPS, read by the test's own reader
+
+function crc32(bytes) {
+    let crc = 0xffffffff;
+    for (const byte of bytes) {
+        crc ^= byte;
+        for (let bit = 0; bit < 8; ++bit) {
+            crc = crc & 1 ? (crc >>> 1) ^ 0xedb88320 : crc >>> 1;
+        }
+    }
+    return (crc ^ 0xffffffff) >>> 0;
+}
+
+// The target that the BPS patch makes of `source`, or a string saying why none.
+function applybps(patch, source) {
+    if (patch.subarray(0, 4).toString('latin1') !== 'BPS1') {
+        return 'no BPS1 at its start';
+    }
+    let at = 4;
+    const number = () => {
+        let value = 0;
+        let shift = 1;
+        for (;;) {
+            const byte = patch[at++];
+            value += (byte & 0x7f) * shift;
+            if (byte & 0x80) {
+                return value;
+            }
+            shift *= 128;
+            value += shift;
+        }
+    };
+    const sourcesize = number();
+    const target = Buffer.alloc(number());
+    const metadata = number();
+    at += metadata;
+    const end = patch.length - 12;
+    let output = 0;
+    let sourcefrom = 0;
+    let targetfrom = 0;
+    const relative = (offset) => (offset & 1 ? -1 : 1) * Math.floor(offset / 2);
+    while (at < end) {
+        const action = number();
+        const length = Math.floor(action / 4) + 1;
+        switch (action & 3) {
+        case 0: source.copy(target, output, output, output + length); break;
+        case 1: patch.copy(target, output, at, at + length); at += length; break;
+        case 2:
+            sourcefrom += relative(number());
+            source.copy(target, output, sourcefrom, sourcefrom + length);
+            sourcefrom += length;
+            break;
+        default:
+            targetfrom += relative(number());
+            for (let k = 0; k < length; ++k) {
+                target[output + k] = target[targetfrom++];
+            }
+        }
+        output += length;
+    }
+    if (sourcesize !== source.length || patch.readUInt32LE(end) !== crc32(source)) {
+        return 'it is for another source';
+    }
+    if (patch.readUInt32LE(end + 4) !== crc32(target) || patch.readUInt32LE(end + 8) !== crc32(patch.subarray(0, end + 8))) {
+        return 'its checksums do not hold';
+    }
+    return target;
+}
+
+// ---- the page
+
+function serve(folder) {
+    const server = createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+        const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
+        if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+        response.end(fs.readFileSync(file));
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The chromium on the PATH, or where TINT_CHROMIUM says.
+function chromiumpath() {
+    if (process.env.TINT_CHROMIUM) {
+        return process.env.TINT_CHROMIUM;
+    }
+    for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+        const candidate = path.join(folder, 'chromium');
+        if (fs.existsSync(candidate)) {
+            return candidate;
+        }
+    }
+    return null;
+}
+
+let shots = 0;
+async function screenshot(page, name) {
+    shots += 1;
+    const file = path.join(out, `${String(shots).padStart(2, '0')}-${name}.png`);
+    await page.screenshot({ path: file, fullPage: true });
+    console.log(`screenshot: ${file}`);
+}
+
+async function givefiles(page, rom, have) {
+    await page.setInputFiles('#rom-file', rom);
+    await page.setInputFiles('#have-file', have);
+    await page.waitForFunction(() => !document.getElementById('search').disabled);
+}
+
+// The files dropped on the page at once, each taken by its name.
+async function dropfiles(page, names) {
+    const files = names.map((name) => ({ name: path.basename(name), bytes: [...fs.readFileSync(name)] }));
+    await page.evaluate((files) => {
+        const transfer = new DataTransfer();
+        for (const file of files) {
+            transfer.items.add(new File([new Uint8Array(file.bytes)], file.name));
+        }
+        document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    }, files);
+    const taken = files.map((file) => `${file.name} (${file.bytes.length} bytes)`);
+    await page.waitForFunction((taken) => taken.every((text) => [document.getElementById('rom-name').textContent,
+        document.getElementById('have-name').textContent].includes(text)), taken);
+}
+
+// The page's search, once it is asked for (`start`): its timing, message,
+// palettes.tsv and the places it shows.
+async function pagesearch(page, start = () => page.click('#search')) {
+    await page.evaluate(() => { delete document.getElementById('timing').dataset.ms; });
+    const clicked = performance.now();
+    await start();
+    await page.waitForFunction(() => document.getElementById('timing').dataset.ms !== undefined, null, { timeout: 60000 });
+    const wall = performance.now() - clicked;
+    return page.evaluate(async (wall) => {
+        const $ = (id) => document.getElementById(id);
+        const shown = !$('places-section').hidden;
+        return {
+            ms: Number($('timing').dataset.ms),
+            wall,
+            build: $('timing').dataset.build,
+            message: $('message').textContent,
+            report: $('report').textContent,
+            tsv: shown ? await (await fetch($('tsv-download').href)).text() : null,
+            places: [...document.querySelectorAll('.place')].map((place) => ({
+                offset: place.dataset.offset,
+                words: [...place.querySelectorAll('.swatch')].map((swatch) => parseInt(swatch.title, 16)),
+                marked: [...place.querySelectorAll('.swatch')].map((swatch) => swatch.classList.contains('marked')),
+            })),
+        };
+    }, wall);
+}
+
+// The offset of each line of palettes.tsv that names a place, and the one
+// that its magpie command opens.
+function tsvplaces(tsv) {
+    const [head, ...lines] = tsv.split(/\r?\n/).filter((line) => line !== '');
+    const columns = head.split('\t');
+    return lines.map((line) => Object.fromEntries(line.split('\t').map((field, k) => [columns[k], field])))
+        .filter((fields) => fields.offset && fields.command)
+        .map((fields) => ({ ...fields, open: parseInt(fields.command.split(' ').pop().slice(1), 16) }));
+}
+
+// The page's search equals kestrel's, and each place it shows holds, in
+// the ROM, the words it shows; `row` gives a colour memory's words of a row.
+function comparesearch(what, found, cli, rom, rowwords) {
+    if (!check(found.tsv !== null, `${what}: the page shows no places (${found.message})`)) {
+        return;
+    }
+    check(cli.status === 0, `${what}: kestrel ended with ${cli.status}`);
+    check(found.tsv === cli.read('palettes.tsv').toString('latin1'), `${what}: the page's palettes.tsv differs from kestrel's`);
+    const expected = tsvplaces(found.tsv);
+    check(found.places.length === expected.length && expected.length > 0,
+        `${what}: the page shows ${found.places.length} places, palettes.tsv lists ${expected.length}`);
+    const bytes = fs.readFileSync(rom);
+    expected.forEach((place, k) => {
+        const shown = found.places[k];
+        if (!shown) {
+            return;
+        }
+        check(shown.offset === place.offset, `${what}: place ${k + 1} is at ${shown.offset}, not ${place.offset}`);
+        const truth = shown.words.map((_, slot) => wordat(bytes, place.open + 2 * slot));
+        check(shown.words.join() === truth.join(), `${what}: the words shown at ${place.offset} are not the ROM's`);
+        shown.marked.forEach((marked, slot) => {
+            if (!marked) {
+                return;
+            }
+            const word = truth[slot] & 0x7fff;
+            if (place.holds !== undefined) {
+                check(place.holds.split(' ').includes(word.toString(16).toUpperCase().padStart(4, '0')),
+                    `${what}: colour ${slot} at ${place.offset} is marked but not among the colours found`);
+            } else if (slot > 0) {
+                // A whole row's place is marked from colour 0 on, as in
+                // palettes.png, but its colour 0 is no evidence: a sprite's
+                // row has it transparent, and the ROM may hold anything there.
+                check(word === (rowwords(+place.row)[slot] & 0x7fff),
+                    `${what}: colour ${slot} of row ${place.row} at x${place.open.toString(16)} is not the row's`);
+            }
+        });
+    });
+}
+
+async function download(page, button, folder) {
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+    const saved = path.join(folder, file.suggestedFilename());
+    await file.saveAs(saved);
+    return saved;
+}
+
+// ---- the steps
+
+const file = (name) => path.join(work, name);
+const browser = await chromium.launch({
+    executablePath: chromiumpath(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+});
+const server = await serve(path.resolve(dist));
+const address = `http://127.0.0.1:${server.address().port}/`;
+const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
+const page = await context.newPage();
+page.on('pageerror', (error) => fail(`the page threw ${error.message}`));
+await page.goto(address);
+
+// The demo's ROM and its screenshot, then its colours 5 and 10 edited as
+// the demo edits them.
+await givefiles(page, file('palettes.sfc'), file('before.png'));
+const demo = await pagesearch(page);
+comparesearch('the demo', demo, kestrelsearch(file('palettes.sfc'), file('before.png')), file('palettes.sfc'));
+check(demo.build === 'simd', `the page took the ${demo.build} module, not the one with vectors`);
+await screenshot(page, 'demo-places');
+
+await page.click('.place');
+await page.waitForSelector('#editor:not([hidden])');
+const edits = { 5: [96, 200, 248], 10: [240, 120, 16] };
+for (const [slot, rgb] of Object.entries(edits)) {
+    await page.fill(`.colour[data-slot="${slot}"] .picker`, '#' + rgb.map((c) => c.toString(16).padStart(2, '0')).join(''));
+}
+const fivebits = (v) => v >> 3;
+const widen = (c) => (c << 3) | (c >> 2);
+const original = fs.readFileSync(file('palettes.sfc'));
+const kDemoPalette = 0x1001;
+for (const [slot, rgb] of Object.entries(edits)) {
+    const word = (wordat(original, kDemoPalette + 2 * slot) & 0x8000) | fivebits(rgb[0]) | (fivebits(rgb[1]) << 5) | (fivebits(rgb[2]) << 10);
+    const shown = await page.inputValue(`.colour[data-slot="${slot}"] .word`);
+    check(parseInt(shown, 16) === word, `colour ${slot}'s word shows ${shown}, not ${word.toString(16)}`);
+    // The demo's grid: colour k in the cell of column k % 4, row k / 4, of 64 x 56 pixels.
+    const pixel = await page.evaluate(([x, y]) => [...document.getElementById('after').getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)],
+        [(slot % 4) * 64 + 32, Math.floor(slot / 4) * 56 + 28]);
+    const expected = rgb.map((c) => widen(fivebits(c)));
+    check(pixel.join() === expected.join(), `colour ${slot}'s cell is drawn ${pixel} after the edit, not ${expected}`);
+}
+await screenshot(page, 'demo-edited');
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'downloads-'));
+const rom = await download(page, '#download-rom', downloads);
+const patch = await download(page, '#download-bps', downloads);
+const saved = {};
+for (const kind of ['tpl', 'gpl', 'pal']) {
+    saved[kind] = await download(page, `#download-${kind}`, downloads);
+}
+const edited = fs.readFileSync(rom);
+const woven = runcli(weaver, ['palettes.sfc', 'x1001'], [file('palettes.sfc'), saved.tpl]);
+check(woven.status === 0, `weaver palettes.sfc x1001 with the page's palette.tpl ended with ${woven.status}`);
+check(edited.equals(woven.read('palettes.sfc')), "the page's ROM differs from weaver's for the same palette.tpl");
+const changed = [...edited].flatMap((byte, at) => (byte !== original[at] ? [at] : []));
+const allowed = [5, 10].flatMap((slot) => [kDemoPalette + 2 * slot, kDemoPalette + 2 * slot + 1]);
+check(changed.length > 0 && changed.every((at) => allowed.includes(at)),
+    `the page's ROM changes bytes ${changed.map((at) => `x${at.toString(16)}`).join(' ')}, not only colours 5 and 10`);
+const patched = applybps(fs.readFileSync(patch), original);
+check(typeof patched !== 'string' && patched.equals(edited),
+    `the page's BPS patch, applied, does not give its ROM${typeof patched === 'string' ? `: ${patched}` : ''}`);
+check(path.basename(patch) === 'palettes.bps', `the patch is named ${path.basename(patch)}`);
+for (const kind of ['gpl', 'pal']) {
+    const converted = runcli(lyrebird, ['palette.tpl', `palette.${kind}`], [saved.tpl]);
+    check(converted.status === 0 && fs.readFileSync(saved[kind]).equals(converted.read(`palette.${kind}`)),
+        `the page's palette.${kind} differs from lyrebird's of its palette.tpl`);
+}
+
+// The scene's colour memory, as its CGRAM dump and as the RetroArch state.
+// The words of a row of the colour memory in the dump `name`.
+function rowsof(name) {
+    const dump = fs.readFileSync(name);
+    return (row) => [...Array(16).keys()].map((slot) => wordat(dump, 32 * row + 2 * slot));
+}
+const rowwords = rowsof(file('cgram.bin'));
+for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scene-cgram'], ['the scene\'s RetroArch state', 'scene.state', 'scene-state']]) {
+    await dropfiles(page, [file(have), file('scene.sfc')]);
+    const found = await pagesearch(page);
+    comparesearch(what, found, kestrelsearch(file('scene.sfc'), file(have)), file('scene.sfc'), rowwords);
+    await screenshot(page, shot);
+}
+
+// A part of the scene's screenshot drawn with the mouse: its top band.
+await givefiles(page, file('scene.sfc'), file('scene.png'));
+const canvas = await page.locator('#before').boundingBox();
+const scale = canvas.width / 256;
+await page.mouse.move(canvas.x + 0.5 * scale, canvas.y + 0.5 * scale);
+await page.mouse.down();
+await page.mouse.move(canvas.x + 128 * scale, canvas.y + 30 * scale);
+await page.mouse.move(canvas.x + 255.5 * scale, canvas.y + 55.5 * scale);
+await page.mouse.up();
+const drawn = await page.inputValue('#part');
+if (check(drawn === '256x56+0+0', `the box drawn on the scene's top band is ${drawn}`)) {
+    const found = await pagesearch(page);
+    comparesearch('the top band drawn', found, kestrelsearch(file('scene.sfc'), file('scene.png'), drawn), file('scene.sfc'));
+    await screenshot(page, 'scene-part-drawn');
+}
+
+// Files that kestrel refuses: the page says what kestrel says.
+for (const [have, shot] of [['shot.jpg', 'jpeg-refused'], ['cut.png', 'cut-png-refused']]) {
+    await givefiles(page, file('palettes.sfc'), file(have));
+    const found = await pagesearch(page);
+    const cli = kestrelsearch(file('palettes.sfc'), file(have));
+    check(cli.status === 1 && errorline(cli.output) !== '', `kestrel took ${have}`);
+    check(found.message === errorline(cli.output), `the page says "${found.message}" of ${have}, kestrel "${errorline(cli.output)}"`);
+    check(found.tsv === null, `the page shows places for ${have}`);
+    await screenshot(page, shot);
+}
+
+// The keyboard alone: to the search, to a place, into it and a colour changed.
+await page.goto(address);
+await givefiles(page, file('palettes.sfc'), file('before.png'));
+await page.locator('body').focus();
+async function tabto(test, what) {
+    for (let presses = 0; presses < 80; ++presses) {
+        await page.keyboard.press('Tab');
+        if (await page.evaluate(test)) {
+            return true;
+        }
+    }
+    return check(false, `the keyboard reaches no ${what}`);
+}
+if (await tabto(() => document.activeElement.id === 'search', 'search button')) {
+    const found = await pagesearch(page, () => page.keyboard.press('Enter'));
+    check(found.places.length > 0, 'the search asked for by the keyboard shows no places');
+}
+if (await tabto(() => document.activeElement.classList.contains('place'), 'place')) {
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#editor:not([hidden])');
+    if (await tabto(() => document.activeElement.getAttribute('aria-label') === 'Colour 5 red', 'red of colour 5')) {
+        const before = parseInt(await page.inputValue('.colour[data-slot="5"] .word'), 16);
+        await page.keyboard.press('ArrowDown');
+        const after = parseInt(await page.inputValue('.colour[data-slot="5"] .word'), 16);
+        check(after === before - 1, `ArrowDown on colour 5's red made ${after.toString(16)} of ${before.toString(16)}`);
+        check(await page.$eval('.colour[data-slot="5"]', (row) => row.classList.contains('changed')), 'colour 5 is not marked changed');
+    }
+}
+await screenshot(page, 'keyboard');
+
+// A ROM of 4 MiB with the benchmark's screen of 80 colours and CGRAM dump:
+// the page's search (the module with vectors and the one without) beside
+// kestrel's whole run on the command line, each the median of its runs.
+const timings = [];
+for (const have of ['screen.png', 'cgram.bin']) {
+    const big = path.join(work, 'big', 'big.sfc');
+    const bighave = path.join(work, 'big', have);
+    const cli = [];
+    let reference = null;
+    for (let run = 0; run < kTimingRuns; ++run) {
+        const result = kestrelsearch(big, bighave);
+        cli.push(result.ms);
+        reference = result;
+    }
+    const row = { have, cli: median(cli) };
+    for (const build of ['simd', 'plain']) {
+        await page.goto(`${address}?build=${build}`);
+        await givefiles(page, big, bighave);
+        const runs = [];
+        for (let run = 0; run < kTimingRuns; ++run) {
+            runs.push(await pagesearch(page));
+        }
+        comparesearch(`the 4 MiB ROM with ${have}, ${build}`, runs[0], reference, big, rowsof(path.join(work, 'big', 'cgram.bin')));
+        check(runs[0].build === build, `?build=${build} took the ${runs[0].build} module`);
+        row[build] = median(runs.map((r) => r.ms));
+        row[`${build}wall`] = median(runs.map((r) => r.wall));
+    }
+    timings.push(row);
+}
+const lines = ['4 MiB ROM (makebenchrom romlike)  kestrel  page, vectors (whole click)  page, no vectors (whole click)'];
+for (const row of timings) {
+    lines.push(`${row.have.padEnd(33)}  ${row.cli.toFixed(1)} ms  ${row.simd.toFixed(1)} ms (${row.simdwall.toFixed(0)} ms) ` +
+        `${(row.simd / row.cli).toFixed(2)}x  ${row.plain.toFixed(1)} ms (${row.plainwall.toFixed(0)} ms) ${(row.plain / row.cli).toFixed(2)}x`);
+}
+fs.writeFileSync(path.join(out, 'timings.txt'), lines.join('\n') + '\n');
+console.log(lines.join('\n'));
+
+await browser.close();
+server.close();
+console.log(failures === 0 ? 'passed' : `${failures} failures`);
+process.exit(failures === 0 ? 0 : 1);
