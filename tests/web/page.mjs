@@ -422,8 +422,21 @@ for (const have of ['screen.png', 'cgram.bin']) {
     for (const build of ['simd', 'plain']) {
         await page.goto(`${address}?build=${build}`);
         await givefiles(page, big, bighave);
-        const runs = [];
-        for (let run = 0; run < kTimingRuns; ++run) {
+        // Each fraction that the progress bar is given.
+        await page.evaluate(() => {
+            const bar = document.getElementById('progress');
+            const value = Object.getOwnPropertyDescriptor(HTMLProgressElement.prototype, 'value');
+            window.progressgiven = [];
+            Object.defineProperty(bar, 'value', {
+                get: () => value.get.call(bar),
+                set: (fraction) => { window.progressgiven.push(fraction); value.set.call(bar, fraction); },
+            });
+        });
+        const runs = [await pagesearch(page)];
+        const given = await page.evaluate(() => window.progressgiven);
+        check(given.length > 2 && given.every((fraction, k) => k === 0 || fraction >= given[k - 1]) && given.at(-1) === 1,
+            `the progress bar of the search of 4 MiB with ${have} went ${given.join(' ')}`);
+        while (runs.length < kTimingRuns) {
             runs.push(await pagesearch(page));
         }
         comparesearch(`the 4 MiB ROM with ${have}, ${build}`, runs[0], reference, big, rowsof(path.join(work, 'big', 'cgram.bin')));
