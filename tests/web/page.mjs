@@ -8,7 +8,6 @@
 import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -31,7 +30,7 @@ function check(condition, message) {
 // ---- the command line, in a fresh folder with standard input at its end
 
 function runcli(tool, args, files) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cli-'));
+    const folder = fs.mkdtempSync(path.join(work, 'cli-'));
     for (const file of files) {
         fs.copyFileSync(file, path.join(folder, path.basename(file)));
     }
@@ -308,7 +307,7 @@ for (const [slot, rgb] of Object.entries(edits)) {
     check(pixel.join() === expected.join(), `colour ${slot}'s cell is drawn ${pixel} after the edit, not ${expected}`);
 }
 await screenshot(page, 'demo-edited');
-const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'downloads-'));
+const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
 const rom = await download(page, '#download-rom', downloads);
 const patch = await download(page, '#download-bps', downloads);
 const saved = {};
