@@ -3,15 +3,16 @@
 // page makes is checked against kestrel's own palettes.tsv for the same files,
 // each download against the command-line tools' results, and each place
 // against the ROM's bytes; a screenshot of the page is kept after each step.
-// Usage: node page.mjs WORKDIR DIST OUTDIR KESTREL WEAVER LYREBIRD
-// WORKDIR holds the files that the shell script made (page).
+// Usage: node page.mjs WORKDIR DIST OUTDIR KESTREL WEAVER LYREBIRD STATES
+// WORKDIR holds the files that the shell script made (page); STATES is the
+// folder of other programs' savestates, which may be absent.
 import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-const [work, dist, out, kestrel, weaver, lyrebird] = process.argv.slice(2);
+const [work, dist, out, kestrel, weaver, lyrebird, states] = process.argv.slice(2);
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 const kTimingRuns = 11;
 
@@ -218,6 +219,12 @@ function tsvplaces(tsv) {
         .map((fields) => ({ ...fields, open: parseInt(fields.command.split(' ').pop().slice(1), 16) }));
 }
 
+// What the page shows that kestrel printed is what kestrel prints, line by line.
+function samereport(what, found, cli) {
+    const printed = new TextDecoder().decode(Buffer.from(cli.output, 'latin1')).replace(/\n$/, '');
+    check(found.report === printed, `${what}: the page shows another report than kestrel prints`);
+}
+
 // The page's search equals kestrel's, and each place it shows holds, in
 // the ROM, the words it shows; `row` gives a colour memory's words of a row.
 function comparesearch(what, found, cli, rom, rowwords) {
@@ -225,6 +232,7 @@ function comparesearch(what, found, cli, rom, rowwords) {
         return;
     }
     check(cli.status === 0, `${what}: kestrel ended with ${cli.status}`);
+    samereport(what, found, cli);
     check(found.tsv === cli.read('palettes.tsv').toString('latin1'), `${what}: the page's palettes.tsv differs from kestrel's`);
     const expected = tsvplaces(found.tsv);
     check(found.places.length === expected.length && expected.length > 0,
@@ -370,7 +378,27 @@ for (const [have, shot] of [['shot.jpg', 'jpeg-refused'], ['cut.png', 'cut-png-r
     check(cli.status === 1 && errorline(cli.output) !== '', `kestrel took ${have}`);
     check(found.message === errorline(cli.output), `the page says "${found.message}" of ${have}, kestrel "${errorline(cli.output)}"`);
     check(found.tsv === null, `the page shows places for ${have}`);
+    samereport(have, found, cli);
     await screenshot(page, shot);
+}
+
+// The savestates of other programs, compressed with zlib and gzip, where
+// they are kept beside the checkout: the page reads them as kestrel does.
+if (fs.existsSync(states)) {
+    for (const name of fs.readdirSync(states).filter((name) => !name.endsWith('.md')).sort()) {
+        const state = path.join(states, name);
+        if (!fs.statSync(state).isFile()) {
+            continue;
+        }
+        await givefiles(page, file('scene.sfc'), state);
+        const found = await pagesearch(page);
+        const cli = kestrelsearch(file('scene.sfc'), state);
+        samereport(name, found, cli);
+        const table = cli.read('palettes.tsv');
+        check(found.tsv === (table === null ? null : table.toString('latin1')), `${name}: the page's palettes.tsv differs from kestrel's`);
+    }
+} else {
+    console.log(`skipped: the savestates of other programs (${states} is absent)`);
 }
 
 // The keyboard alone: to the search, to a place, into it and a colour changed.
