@@ -185,17 +185,29 @@ async function dropfiles(page, names) {
 // The page's search, once it is asked for (`start`): its timing, message,
 // palettes.tsv and the places it shows.
 async function pagesearch(page, start = () => page.click('#search')) {
-    await page.evaluate(() => { delete document.getElementById('timing').dataset.ms; });
-    const clicked = performance.now();
+    // The whole click, in the page: from the button's click to the timing shown.
+    await page.evaluate(() => {
+        const timing = document.getElementById('timing');
+        delete timing.dataset.ms;
+        window.searchtimes = {};
+        document.getElementById('search').addEventListener('click', () => { window.searchtimes.start = performance.now(); },
+            { once: true });
+        const shown = new MutationObserver(() => {
+            if (timing.dataset.ms !== undefined) {
+                window.searchtimes.end = performance.now();
+                shown.disconnect();
+            }
+        });
+        shown.observe(timing, { attributes: true });
+    });
     await start();
-    await page.waitForFunction(() => document.getElementById('timing').dataset.ms !== undefined, null, { timeout: 60000 });
-    const wall = performance.now() - clicked;
-    return page.evaluate(async (wall) => {
+    await page.waitForFunction(() => window.searchtimes.end !== undefined, null, { timeout: 60000 });
+    return page.evaluate(async () => {
         const $ = (id) => document.getElementById(id);
         const shown = !$('places-section').hidden;
         return {
             ms: Number($('timing').dataset.ms),
-            wall,
+            wall: window.searchtimes.end - window.searchtimes.start,
             build: $('timing').dataset.build,
             message: $('message').textContent,
             report: $('report').textContent,
@@ -206,7 +218,7 @@ async function pagesearch(page, start = () => page.click('#search')) {
                 marked: [...place.querySelectorAll('.swatch')].map((swatch) => swatch.classList.contains('marked')),
             })),
         };
-    }, wall);
+    });
 }
 
 // The offset of each line of palettes.tsv that names a place, and the one
