@@ -366,6 +366,25 @@ for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scen
     await screenshot(page, shot);
 }
 
+// Two places of the scene edited, a word typed in each: the ROM changes
+// those two words alone, each keeping its bit 15, and one patch makes both.
+const scene = fs.readFileSync(file('scene.sfc'));
+const typed = [[0x1001, 3, '1234'], [0x101f, 4, 'FEDC']];
+for (const [offset, slot, word] of typed) {
+    await page.click(`.place[data-offset="x${offset.toString(16).toUpperCase()}"]`);
+    await page.fill(`.colour[data-slot="${slot}"] .word`, word);
+    await page.press(`.colour[data-slot="${slot}"] .word`, 'Tab');
+}
+const sceneedited = fs.readFileSync(await download(page, '#download-rom', downloads));
+const expected = Buffer.from(scene);
+for (const [offset, slot, word] of typed) {
+    const at = offset + 2 * slot;
+    expected.writeUInt16LE((parseInt(word, 16) & 0x7fff) | (wordat(scene, at) & 0x8000), at);
+}
+check(sceneedited.equals(expected), "the scene's ROM with two places edited is not the ROM with those two words changed");
+const scenepatched = applybps(fs.readFileSync(await download(page, '#download-bps', downloads)), scene);
+check(typeof scenepatched !== 'string' && scenepatched.equals(expected), "the scene's patch of two places does not make both edits");
+
 // A part of the scene's screenshot drawn with the mouse: its top band.
 await givefiles(page, file('scene.sfc'), file('scene.png'));
 const canvas = await page.locator('#before').boundingBox();
