@@ -11,7 +11,7 @@ const kPart = /^\s*(\d+)\s*x\s*(\d+)\s*\+\s*(\d+)\s*\+\s*(\d+)\s*$/;
 
 const $ = (id) => document.getElementById(id);
 
-// ---- the worker, one run at a time
+// ---- the worker: each run a message, its replies told apart by its id
 
 const worker = new Worker(`worker.js${location.search}`);
 const runs = new Map();
@@ -111,7 +111,9 @@ async function showpicture(bytes) {
     }
     let bitmap;
     try {
-        bitmap = await createImageBitmap(new Blob([bytes]));
+        // The pixels as the file holds them, as kestrel reads them: a
+        // gamma or colour profile of the file is not applied.
+        bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     } catch (error) {
         return; // kestrel tells what is wrong with it
     }
@@ -125,8 +127,9 @@ async function showpicture(bytes) {
     $('picture-panel').hidden = false;
 }
 
-// The part typed or drawn: { w, h, x, y } in the picture's pixels, or null.
-function partasked() {
+// The box of the part typed or drawn, to outline it: { w, h, x, y } in the
+// picture's pixels, or null.
+function partbox() {
     const match = kPart.exec($('part').value);
     return match ? { w: +match[1], h: +match[2], x: +match[3], y: +match[4] } : null;
 }
@@ -137,7 +140,7 @@ function drawpicture() {
     }
     const context = $('before').getContext('2d');
     context.putImageData(state.picture, 0, 0);
-    const part = partasked();
+    const part = partbox();
     if (part) {
         context.strokeStyle = '#ff0';
         context.lineWidth = 1;
@@ -178,9 +181,10 @@ function endbox(event) {
 
 async function search() {
     const args = [state.rom.name, state.have.name];
-    const part = partasked();
+    // The part as typed: kestrel says what is wrong with it.
+    const part = $('part').value.trim();
     if (part) {
-        args.push(`${part.w}x${part.h}+${part.x}+${part.y}`);
+        args.push(part);
     }
     const files = { [state.rom.name]: state.rom.bytes, [state.have.name]: state.have.bytes };
     closeplaces();

@@ -401,15 +401,20 @@ if (check(drawn === '256x56+0+0', `the box drawn on the scene's top band is ${dr
     await screenshot(page, 'scene-part-drawn');
 }
 
-// Files that kestrel refuses: the page says what kestrel says.
-for (const [have, shot] of [['shot.jpg', 'jpeg-refused'], ['cut.png', 'cut-png-refused']]) {
+// Files and a part that kestrel refuses: the page says what kestrel says.
+for (const [have, part, shot] of [['shot.jpg', '', 'jpeg-refused'], ['cut.png', '', 'cut-png-refused'],
+    ['before.png', '300x10+0+0', 'part-refused']]) {
     await givefiles(page, file('palettes.sfc'), file(have));
+    if (part) {
+        await page.fill('#part', part);
+    }
     const found = await pagesearch(page);
-    const cli = kestrelsearch(file('palettes.sfc'), file(have));
-    check(cli.status === 1 && errorline(cli.output) !== '', `kestrel took ${have}`);
-    check(found.message === errorline(cli.output), `the page says "${found.message}" of ${have}, kestrel "${errorline(cli.output)}"`);
-    check(found.tsv === null, `the page shows places for ${have}`);
-    samereport(have, found, cli);
+    const cli = kestrelsearch(file('palettes.sfc'), file(have), part);
+    const what = part ? `${have} ${part}` : have;
+    check(cli.status === 1 && errorline(cli.output) !== '', `kestrel took ${what}`);
+    check(found.message === errorline(cli.output), `the page says "${found.message}" of ${what}, kestrel "${errorline(cli.output)}"`);
+    check(found.tsv === null, `the page shows places for ${what}`);
+    samereport(what, found, cli);
     await screenshot(page, shot);
 }
 
