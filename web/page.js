@@ -189,6 +189,7 @@ async function search() {
     const files = { [state.rom.name]: state.rom.bytes, [state.have.name]: state.have.bytes };
     closeplaces();
     showmessage('');
+    $('summary').textContent = '';
     $('search').disabled = true;
     $('progress').hidden = false;
     $('progress').value = 0;
@@ -198,6 +199,9 @@ async function search() {
     $('search').disabled = false;
     $('report').textContent = result.output;
     $('report-details').hidden = false;
+    // What kestrel told of the two files: "scene.state: RetroArch savestate of ...".
+    const told = (name) => result.output.split('\n').filter((line) => line.startsWith(`${name}: `));
+    $('summary').textContent = [...told(state.have.name), ...told(state.rom.name)].join('\n');
     $('timing').dataset.ms = result.ms.toFixed(1);
     $('timing').dataset.build = result.build;
     if (result.status !== 0) {
