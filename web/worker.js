@@ -13,7 +13,8 @@ const kVectorProbe = new Uint8Array([
 const kBuild = new URLSearchParams(self.location.search).get('build') === 'plain' || !WebAssembly.validate(kVectorProbe)
     ? 'plain' : 'simd';
 const kTools = ['kestrel', 'magpie', 'weaver', 'lyrebird'];
-// A savestate's streams may hold streams: as many rounds of inflating.
+// A run asks for the compressed streams it meets; one found inside an
+// inflated stream is asked for in the next round: at most this many.
 const kMostRounds = 8;
 const kFolder = '/work';
 
