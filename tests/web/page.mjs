@@ -3,16 +3,16 @@
 // page makes is checked against kestrel's own palettes.tsv for the same files,
 // each download against the command-line tools' results, and each place
 // against the ROM's bytes; a screenshot of the page is kept after each step.
-// Usage: node page.mjs WORKDIR DIST OUTDIR KESTREL WEAVER LYREBIRD STATES
-// WORKDIR holds the files that the shell script made (page); STATES is the
-// folder of other programs' savestates, which may be absent.
+// Usage: node page.mjs WORKDIR DIST OUTDIR KESTREL WEAVER LYREBIRD OTHERS
+// WORKDIR holds the files that the shell script made (page); OTHERS is the
+// folder of other programs' files, which may be absent.
 import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-const [work, dist, out, kestrel, weaver, lyrebird, states] = process.argv.slice(2);
+const [work, dist, out, kestrel, weaver, lyrebird, others] = process.argv.slice(2);
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 const kTimingRuns = 11;
 
@@ -418,23 +418,24 @@ for (const [have, part, shot] of [['shot.jpg', '', 'jpeg-refused'], ['cut.png', 
     await screenshot(page, shot);
 }
 
-// The savestates of other programs, compressed with zlib and gzip, where
-// they are kept beside the checkout: the page reads them as kestrel does.
-if (fs.existsSync(states)) {
-    for (const name of fs.readdirSync(states).filter((name) => !name.endsWith('.md')).sort()) {
-        const state = path.join(states, name);
-        if (!fs.statSync(state).isFile()) {
-            continue;
-        }
-        await givefiles(page, file('scene.sfc'), state);
+// The savestates (compressed with zlib and gzip) and palette files of other
+// programs, where they are kept beside the checkout: the page reads them as
+// kestrel does.
+for (const kind of ['states', 'palettes']) {
+    const folder = path.join(others, kind);
+    if (!fs.existsSync(folder)) {
+        console.log(`skipped: the ${kind} of other programs (${folder} is absent)`);
+        continue;
+    }
+    const names = fs.readdirSync(folder).filter((name) => !name.endsWith('.md') && fs.statSync(path.join(folder, name)).isFile());
+    for (const name of names.sort()) {
+        await givefiles(page, file('scene.sfc'), path.join(folder, name));
         const found = await pagesearch(page);
-        const cli = kestrelsearch(file('scene.sfc'), state);
+        const cli = kestrelsearch(file('scene.sfc'), path.join(folder, name));
         samereport(name, found, cli);
         const table = cli.read('palettes.tsv');
         check(found.tsv === (table === null ? null : table.toString('latin1')), `${name}: the page's palettes.tsv differs from kestrel's`);
     }
-} else {
-    console.log(`skipped: the savestates of other programs (${states} is absent)`);
 }
 
 // The keyboard alone: to the search, to a place, into it and a colour changed.
