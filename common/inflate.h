@@ -1,4 +1,5 @@
-// Decompression of the streams that savestates hold, through zlib.
+// Decompression of the streams that savestates hold: through zlib, and in
+// the web page through the browser (inflate_browser.cpp).
 #pragma once
 
 #include "outcome.h"
