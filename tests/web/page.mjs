@@ -10,6 +10,7 @@ import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const [work, dist, out, kestrel, weaver, lyrebird, others] = process.argv.slice(2);
@@ -54,73 +55,19 @@ const errorline = (output) => output.split('\n').filter((line) => line.startsWit
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const wordat = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
 
-// ---- BPS, read by the test's own reader
+// ---- patches, applied by the tests' own reader (tests/console/applypatch)
 
-function crc32(bytes) {
-    let crc = 0xffffffff;
-    for (const byte of bytes) {
-        crc ^= byte;
-        for (let bit = 0; bit < 8; ++bit) {
-            crc = crc & 1 ? (crc >>> 1) ^ 0xedb88320 : crc >>> 1;
-        }
-    }
-    return (crc ^ 0xffffffff) >>> 0;
-}
+const kApplyPatch = fileURLToPath(new URL('../console/applypatch', import.meta.url));
 
-// The target that the BPS patch makes of `source`, or a string saying why none.
-function applybps(patch, source) {
-    if (patch.subarray(0, 4).toString('latin1') !== 'BPS1') {
-        return 'no BPS1 at its start';
+// The ROM that the patch makes of `source`, or null, the reader's word printed.
+function applypatch(patch, source) {
+    const target = `${patch}.applied`;
+    const run = spawnSync('/usr/bin/python3', [kApplyPatch, patch, source, target], { encoding: 'utf8' });
+    if (run.status !== 0) {
+        console.log(run.stdout + run.stderr);
+        return null;
     }
-    let at = 4;
-    const number = () => {
-        let value = 0;
-        let shift = 1;
-        for (;;) {
-            const byte = patch[at++];
-            value += (byte & 0x7f) * shift;
-            if (byte & 0x80) {
-                return value;
-            }
-            shift *= 128;
-            value += shift;
-        }
-    };
-    const sourcesize = number();
-    const target = Buffer.alloc(number());
-    const metadata = number();
-    at += metadata;
-    const end = patch.length - 12;
-    let output = 0;
-    let sourcefrom = 0;
-    let targetfrom = 0;
-    const relative = (offset) => (offset & 1 ? -1 : 1) * Math.floor(offset / 2);
-    while (at < end) {
-        const action = number();
-        const length = Math.floor(action / 4) + 1;
-        switch (action & 3) {
-        case 0: source.copy(target, output, output, output + length); break;
-        case 1: patch.copy(target, output, at, at + length); at += length; break;
-        case 2:
-            sourcefrom += relative(number());
-            source.copy(target, output, sourcefrom, sourcefrom + length);
-            sourcefrom += length;
-            break;
-        default:
-            targetfrom += relative(number());
-            for (let k = 0; k < length; ++k) {
-                target[output + k] = target[targetfrom++];
-            }
-        }
-        output += length;
-    }
-    if (sourcesize !== source.length || patch.readUInt32LE(end) !== crc32(source)) {
-        return 'it is for another source';
-    }
-    if (patch.readUInt32LE(end + 4) !== crc32(target) || patch.readUInt32LE(end + 8) !== crc32(patch.subarray(0, end + 8))) {
-        return 'its checksums do not hold';
-    }
-    return target;
+    return fs.readFileSync(target);
 }
 
 // ---- the page
@@ -342,9 +289,8 @@ const changed = [...edited].flatMap((byte, at) => (byte !== original[at] ? [at] 
 const allowed = [5, 10].flatMap((slot) => [kDemoPalette + 2 * slot, kDemoPalette + 2 * slot + 1]);
 check(changed.length > 0 && changed.every((at) => allowed.includes(at)),
     `the page's ROM changes bytes ${changed.map((at) => `x${at.toString(16)}`).join(' ')}, not only colours 5 and 10`);
-const patched = applybps(fs.readFileSync(patch), original);
-check(typeof patched !== 'string' && patched.equals(edited),
-    `the page's BPS patch, applied, does not give its ROM${typeof patched === 'string' ? `: ${patched}` : ''}`);
+const patched = applypatch(patch, file('palettes.sfc'));
+check(patched !== null && patched.equals(edited), "the page's BPS patch, applied, does not give its ROM");
 check(path.basename(patch) === 'palettes.bps', `the patch is named ${path.basename(patch)}`);
 for (const kind of ['gpl', 'pal']) {
     const converted = runcli(lyrebird, ['palette.tpl', `palette.${kind}`], [saved.tpl]);
@@ -382,8 +328,8 @@ for (const [offset, slot, word] of typed) {
     expected.writeUInt16LE((parseInt(word, 16) & 0x7fff) | (wordat(scene, at) & 0x8000), at);
 }
 check(sceneedited.equals(expected), "the scene's ROM with two places edited is not the ROM with those two words changed");
-const scenepatched = applybps(fs.readFileSync(await download(page, '#download-bps', downloads)), scene);
-check(typeof scenepatched !== 'string' && scenepatched.equals(expected), "the scene's patch of two places does not make both edits");
+const scenepatched = applypatch(await download(page, '#download-bps', downloads), file('scene.sfc'));
+check(scenepatched !== null && scenepatched.equals(expected), "the scene's patch of two places does not make both edits");
 
 // A part of the scene's screenshot drawn with the mouse: its top band.
 await givefiles(page, file('scene.sfc'), file('scene.png'));
