@@ -28,6 +28,15 @@ Read refused(MemoryProblem problem, long long number = 0, std::string detail = {
     return {problem, memory};
 }
 
+// A state of the kind `kind` ("bsnes-mercury or higan v094") that ends
+// before its layout does: it has `bytes` of the `needed` (0: not known).
+Read cutshort(const char* kind, std::size_t bytes, std::size_t needed = 0)
+{
+    Read read = refused(MemoryProblem::cutshort, static_cast<long long>(bytes), kind);
+    read.value.needed = static_cast<long long>(needed);
+    return read;
+}
+
 Read accepted(MemoryMaker maker, std::vector<ColourWord> words, std::string detail)
 {
     ColourMemory memory;
@@ -182,7 +191,7 @@ Read readmesen(const std::string& bytes)
     fields.little32(); // the emulator's version: any
     const std::uint32_t format = fields.little32();
     if (fields.past()) {
-        return refused(MemoryProblem::msslayout);
+        return cutshort(kMakerMesen, bytes.size());
     }
     if (format != kMssHashedFormat && format != kMssNewestFormat) {
         return refused(MemoryProblem::mssformat, format);
@@ -192,7 +201,7 @@ Read readmesen(const std::string& bytes)
     }
     const std::uint32_t console = fields.little32();
     if (fields.past()) {
-        return refused(MemoryProblem::msslayout);
+        return cutshort(kMakerMesen, bytes.size());
     }
     if (console != kSnesConsole) {
         return refused(MemoryProblem::mssconsole, console);
@@ -473,6 +482,10 @@ Read readmercury(const std::string& bytes)
         {kCpuClock, known->ppuclock, known->colours, known->ppuversions, 0},
         {kCpuClock, known->ppuclock - 1, known->colours - 1, known->ppuversions, 0},
     };
+    const std::size_t shortest = known->colours - 1 + kCgramBytes + (known->ppuversions ? kPpuVersionsLength : 0);
+    if (bytes.size() < shortest) {
+        return cutshort(kMercuryKind, bytes.size(), shortest);
+    }
     const auto colours = bstcolours(bytes, layouts);
     if (!colours.ok()) {
         return refused(MemoryProblem::bstcgram);
@@ -485,7 +498,11 @@ Read readmercury(const std::string& bytes)
 // that holds. Two layouts of bsnes' own share the version text "115".
 Read readbsnes(const std::string& bytes)
 {
-    if (getlittle(bytes, 4, 4) != bytes.size()) {
+    const std::size_t declared = getlittle(bytes, 4, 4);
+    if (declared > bytes.size()) {
+        return cutshort(kMakerBsnes, bytes.size(), declared);
+    }
+    if (declared != bytes.size()) {
         return refused(MemoryProblem::bstsize);
     }
     const std::string version = fieldtext(bytes, kBsnesVersionText, kVersionTextLength);
@@ -535,6 +552,15 @@ Read readbst(const std::string& bytes)
     if (bytes.size() >= kBsnesHeader && std::isdigit(static_cast<unsigned char>(bytes[kBsnesVersionText])) != 0) {
         return readbsnes(bytes);
     }
+    // Cut inside the header: mercury's version number, or bsnes' size and
+    // the first digit of its version.
+    if (bytes.size() >= 8 && bytes.size() < kMercuryHeader && getlittle(bytes, 4, 4) == kMercuryVersion) {
+        return cutshort(kMercuryKind, bytes.size(), kMercuryHeader);
+    }
+    if (bytes.size() > kBsnesVersionText && bytes.size() < kBsnesHeader &&
+        std::isdigit(static_cast<unsigned char>(bytes[kBsnesVersionText])) != 0) {
+        return cutshort(kMakerBsnes, bytes.size(), std::max<std::size_t>(getlittle(bytes, 4, 4), kBsnesHeader));
+    }
     return refused(MemoryProblem::bstversion, 0, fieldtext(bytes, kBsnesVersionText, kVersionTextLength));
 }
 
@@ -547,9 +573,15 @@ Read readbsnesplus(const std::string& bytes)
     constexpr std::size_t kProfile = 12;
     // Work RAM, audio RAM, video RAM (of the default size) and OAM come first.
     constexpr std::size_t kColours = 540 + 131072 + 65536 + 65536 + 544;
-    const std::uint32_t version = bytes.size() >= 8 ? getlittle(bytes, 4, 4) : 0;
-    if (version != kVersion || bytes.size() < kColours + kCgramBytes) {
+    if (bytes.size() < 8) {
+        return cutshort(kMakerBsnesPlus, bytes.size(), kColours + kCgramBytes);
+    }
+    const std::uint32_t version = getlittle(bytes, 4, 4);
+    if (version != kVersion) {
         return refused(MemoryProblem::bsnesplus, version);
+    }
+    if (bytes.size() < kColours + kCgramBytes) {
+        return cutshort(kMakerBsnesPlus, bytes.size(), kColours + kCgramBytes);
     }
     return accepted(MemoryMaker::bsnesplus, littlewords(bytes, kColours, kCgramWords),
                     textf(kProfileDetail, fieldtext(bytes, kProfile, kProfileLength).c_str()));
@@ -576,7 +608,7 @@ Read readzsnes(const std::string& bytes)
         return refused(MemoryProblem::zsnes, 0, textf(kZstVersion, version.c_str()));
     }
     if (bytes.size() < kShortest) {
-        return refused(MemoryProblem::zsnes, 0, textf(kZstShort, static_cast<long long>(bytes.size())));
+        return cutshort(kMakerZsnes, bytes.size(), kShortest);
     }
     const unsigned brightness = static_cast<std::uint8_t>(bytes[kBrightness]);
     const unsigned blank = static_cast<std::uint8_t>(bytes[kForcedBlank]);
@@ -897,6 +929,9 @@ std::string memorymessage(const std::string& name, const Outcome<ColourMemory, M
         return textf(kBsnesPlus, file, number);
     case MemoryProblem::bsa:
         return textf(kBsa, file);
+    case MemoryProblem::cutshort:
+        return read.value.needed > 0 ? textf(kStateCutShort, file, number, detail, read.value.needed)
+                                     : textf(kStateCutShortUnknown, file, number, detail);
     case MemoryProblem::zsnes:
     case MemoryProblem::none:
         break;

@@ -115,6 +115,7 @@ enum class MemoryProblem {
     bsnesplus,    // "BSTC" of another version (`number`) or cut short
     bsa,          // higan's file of all the state manager's states
     zsnes,        // ZSNES's that does not validate in the 1.51 layout (`detail`)
+    cutshort,     // a state of a kind (`detail`) that ends early: it has `number` bytes of `needed`
 };
 
 struct ColourMemory {
@@ -129,8 +130,10 @@ struct ColourMemory {
     std::string detail;
     // The name of the ROM that the state was saved from, where it keeps one.
     std::string game;
-    // Of a refused file: the number its message names.
+    // Of a refused file: the number its message names; of one cut short, the
+    // bytes its kind needs at least, 0 where that is not known.
     long long number = 0;
+    long long needed = 0;
 };
 
 // Savestates decompress to at most 16 MiB, 16 times the largest of them.

@@ -1,8 +1,11 @@
 #include "console.h"
 
+#include "filename.h"
 #include "platform.h"
 #include "texts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -17,29 +20,54 @@ void printbanner(const ToolFrame& frame)
     std::fputs("\n\n", stdout);
 }
 
+bool namesfile(const std::string& argument) { return openfile(argument.c_str(), "rb").problem != FileProblem::missing; }
+
+// The first argument that is `option` (or `alias`) and names no file.
+bool asked(const std::vector<std::string>& arguments, const char* option, const char* alias = nullptr)
+{
+    return std::any_of(arguments.begin() + 1, arguments.end(), [&](const std::string& argument) {
+        return (argument == option || (alias != nullptr && argument == alias)) && !namesfile(argument);
+    });
+}
+
+bool looksasoption(const std::string& argument)
+{
+    const bool dashed = argument.size() > 1 && argument[0] == '-' &&
+                        (argument[1] == '-' || std::isalpha(static_cast<unsigned char>(argument[1])) != 0);
+    return dashed && extensionof(argument).empty();
+}
+
 } // namespace
 
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame)
 {
     startconsole();
     std::vector<std::string> arguments = expandarguments(argc, argv);
-    const std::string first = arguments.size() > 1 ? arguments[1] : "";
-    if (first == "--help" || first == "-h") {
+    if (asked(arguments, "--help", "-h")) {
         for (const char* const* part = frame.helpparts; *part != nullptr; ++part) {
             std::fputs(*part, stdout);
         }
-        return {std::move(arguments), CommandLine::Start::answered};
+        return {std::move(arguments), CommandLine::Start::answered, {}};
     }
-    if (first == "--version") {
+    if (asked(arguments, "--version")) {
         std::printf(kVersionLines, frame.program, frame.title, kVersion, kProduct);
         if (frame.versionnote != nullptr) {
             std::fputs(frame.versionnote().c_str(), stdout);
         }
-        return {std::move(arguments), CommandLine::Start::answered};
+        return {std::move(arguments), CommandLine::Start::answered, {}};
     }
     printbanner(frame);
-    const bool complete = arguments.size() > frame.requiredarguments;
-    return {std::move(arguments), complete ? CommandLine::Start::run : CommandLine::Start::incomplete};
+    if (arguments.size() <= frame.requiredarguments) {
+        return {std::move(arguments), CommandLine::Start::incomplete, {}};
+    }
+    const auto unknown = std::find_if(arguments.begin() + 1, arguments.end(), [](const std::string& argument) {
+        return looksasoption(argument) && !namesfile(argument);
+    });
+    if (unknown != arguments.end()) {
+        std::string option = *unknown;
+        return {std::move(arguments), CommandLine::Start::unknownoption, std::move(option)};
+    }
+    return {std::move(arguments), CommandLine::Start::run, {}};
 }
 
 int endatstart(const CommandLine& line, const ToolFrame& frame)
@@ -47,7 +75,20 @@ int endatstart(const CommandLine& line, const ToolFrame& frame)
     if (line.start == CommandLine::Start::incomplete) {
         stopwithnotice(frame.toofewarguments);
     }
+    if (line.start == CommandLine::Start::unknownoption) {
+        const std::string program = typedname(frame.program);
+        stopwitherror(textf(kUnknownOption, line.unknown.c_str(), program.c_str(), program.c_str()));
+    }
     return finishrun();
+}
+
+std::string typedname(const char* program) { return std::string(program) + kProgramSuffix; }
+
+void printnote(const std::string& note)
+{
+    std::fflush(stdout);
+    std::fputs(note.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 void printloading(const char* what)
@@ -69,7 +110,15 @@ void printcolourtable(const Palette& palette)
 
 int finishrun() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE; }
 
-void stopwitherror(const std::string& message) { stopwithnotice(kErrorStart + message + kTerminateLine); }
+void stopwitherror(const std::string& message, const std::string& note)
+{
+    if (!note.empty()) {
+        std::fputs((kErrorStart + message).c_str(), stdout);
+        printnote(note);
+        stopwithnotice(kTerminateLine);
+    }
+    stopwithnotice(kErrorStart + message + kTerminateLine);
+}
 
 void stopwithnotice(const std::string& text)
 {

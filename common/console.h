@@ -31,22 +31,36 @@ struct CommandLine {
         answered,
         // Fewer arguments than the tool needs.
         incomplete,
+        // An argument that looks like an option the tool doesn't know and
+        // names no file.
+        unknownoption,
     };
     // Program name first, after wildcard expansion.
     std::vector<std::string> arguments;
     Start start;
+    // Of unknownoption: that argument.
+    std::string unknown;
 };
 
 // The start of every run: readies the console and expands the command
-// line's wildcards. A first argument of --help or -h prints the help, one of
-// --version the program's name, product and version; otherwise the banner
-// is printed. (A ROM named --help is given as ./--help.)
+// line's wildcards. An argument --help or -h prints the help, one --version
+// the program's name, product and version, where it names no file (a ROM
+// named --help is given as ./--help); otherwise the banner is printed and
+// the arguments are counted. An argument of "-" and a letter or of "--",
+// without an extension, that names no file is an unknown option.
+//
+// An offset or a row never looks so: they start with a digit after a "-".
+
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
 
 // Ends a run that does not get past its start: with status 0 after the help
 // or the version, through stopwithnotice with the frame's text when
-// arguments are missing.
+// arguments are missing, through stopwitherror for an unknown option.
 int endatstart(const CommandLine& line, const ToolFrame& frame);
+
+// The program's name as it is typed on this system: kestrel, kestrel.exe on
+// Windows.
+std::string typedname(const char* program);
 
 // `what` ("Path to file found.\nLoading file"), a row of dots shown one by
 // one, and "\nFile loading done.\n". Nothing is read meanwhile.
@@ -60,9 +74,15 @@ int finishrun();
 // colour 0 up to "RGB #16:  ..." for colour 15.
 void printcolourtable(const Palette& palette);
 
-// Ends a run after an error: prints "ERROR. ", the message and the terminate
-// line, pauses for a key and ends the process with status 1.
-[[noreturn]] void stopwitherror(const std::string& message);
+// A note that the tool adds to the steps of its run, on standard error, so
+// that standard output stays as it always was: after what standard output
+// holds so far.
+void printnote(const std::string& note);
+
+// Ends a run after an error: prints "ERROR. ", the message, a note (on
+// standard error) and the terminate line, pauses for a key and ends the
+// process with status 1.
+[[noreturn]] void stopwitherror(const std::string& message, const std::string& note = {});
 // Ends a run that cannot go on, with no error and terminate line: prints the
 // text as it stands, pauses and ends with status 1.
 [[noreturn]] void stopwithnotice(const std::string& text);

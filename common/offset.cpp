@@ -85,6 +85,16 @@ Outcome<OffsetArgument, OffsetProblem> parseoffset(const std::string& text)
     return convert(text.substr(1), 16);
 }
 
+std::string addressmeant(const std::string& text)
+{
+    constexpr std::size_t kAddressDigits = 6;
+    constexpr std::size_t kBankDigits = 2;
+    if (text.size() != 1 + kAddressDigits || !ishexmarker(text[0]) || !hexdigits(text, 1, kAddressDigits)) {
+        return {};
+    }
+    return "$" + text.substr(1, kBankDigits) + ":" + text.substr(1 + kBankDigits);
+}
+
 const char* offsetmessage(OffsetProblem problem)
 {
     switch (problem) {

@@ -37,5 +37,9 @@ struct OffsetArgument {
 // malformed. A position of a ROM lies from 0 to kLargestOffset.
 Outcome<OffsetArgument, OffsetProblem> parseoffset(const std::string& text);
 
+// The SNES address that a hexadecimal offset of six digits without its colon
+// may have meant ($C074E8 for $C0:74E8), as text; empty for any other.
+std::string addressmeant(const std::string& text);
+
 // The message of an offset that is no position of a ROM.
 const char* offsetmessage(OffsetProblem problem);

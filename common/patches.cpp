@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace {
 
@@ -41,9 +40,6 @@ void putbyte(std::string& target, std::size_t at, char byte)
     }
     target[at] = byte;
 }
-
-// The largest ROM that a patch may make: as large as the tools take.
-constexpr std::uint64_t kLargestTarget = std::numeric_limits<std::int32_t>::max();
 
 // --- IPS
 
@@ -124,6 +120,30 @@ Applied applyips(const std::string& patch, const std::string& rom)
         return refused(PatchFileProblem::damaged);
     }
     return {PatchFileProblem::none, facts};
+}
+
+// The IPS's records, from its first on, each as its offset and its length
+// in the target (a run's count), until "EOF" or the first that is cut short.
+template <typename Visit> void eachipsrecord(const std::string& patch, Visit visit)
+{
+    for (std::size_t at = kIpsMagicLength; patch.size() - at >= 5;) {
+        const std::uint32_t offset = big(patch, at, 3);
+        if (offset == kIpsEndOffset) {
+            return;
+        }
+        const std::uint32_t length = big(patch, at + 3, 2);
+        at += 5;
+        if (length == 0) {
+            if (patch.size() - at < 3) {
+                return;
+            }
+            visit(offset, big(patch, at, 2));
+            at += 3;
+            continue;
+        }
+        visit(offset, length);
+        at += length;
+    }
 }
 
 Outcome<std::string, PatchFileProblem> makeips(const std::string& source, const std::string& target)
@@ -215,6 +235,20 @@ void putnumber(std::string& patch, std::uint64_t number)
     }
 }
 
+// A TargetCopy: `length` bytes from `from` of the target on, which may
+// overlap what it writes (a copy from one byte back repeats that byte). Made
+// in runs: each as long as what lies between `from` and the end, which
+// doubles every time.
+void appendtargetcopy(std::string& target, std::size_t from, std::size_t length)
+{
+    while (length > 0) {
+        const std::size_t run = std::min(length, target.size() - from);
+        target.append(target, from, run);
+        from += run;
+        length -= run;
+    }
+}
+
 Applied applybps(const std::string& patch, const std::string& rom)
 {
     if (patch.compare(0, kBpsMagicLength, kBpsMagic) != 0) {
@@ -229,18 +263,24 @@ Applied applybps(const std::string& patch, const std::string& rom)
     const Outcome<std::uint64_t> sourcesize = numbers.next();
     const Outcome<std::uint64_t> targetsize = numbers.next();
     const Outcome<std::uint64_t> metadata = numbers.next();
-    if (!sourcesize.ok() || !targetsize.ok() || !metadata.ok() || targetsize.value > kLargestTarget ||
-        metadata.value > end - numbers.at()) {
+    if (!sourcesize.ok() || !targetsize.ok() || !metadata.ok() || metadata.value > end - numbers.at()) {
         return refused(PatchFileProblem::damaged);
     }
-    numbers.skip(static_cast<std::size_t>(metadata.value));
+    constexpr auto kLargest = static_cast<std::uint64_t>(kLargestPatchedRom);
     PatchFacts facts;
-    facts.size = static_cast<std::int64_t>(std::min<std::uint64_t>(sourcesize.value, kLargestTarget));
+    facts.size = static_cast<std::int64_t>(std::min(sourcesize.value, kLargest + 1));
+    facts.targetsize = static_cast<std::int64_t>(std::min(targetsize.value, kLargest + 1));
+    if (targetsize.value > kLargest) {
+        return refused(PatchFileProblem::toolarge, facts);
+    }
+    facts.metadata = patch.substr(numbers.at(), static_cast<std::size_t>(metadata.value));
+    numbers.skip(static_cast<std::size_t>(metadata.value));
     facts.crc = getlittle(patch, end, 4);
     if (sourcesize.value != rom.size() || facts.crc != crc32of(rom)) {
         return refused(PatchFileProblem::anotherrom, facts);
     }
     std::string& target = facts.target;
+    target.reserve(static_cast<std::size_t>(targetsize.value));
     std::int64_t sourcerelative = 0;
     std::int64_t targetrelative = 0;
     while (numbers.at() < end) {
@@ -283,11 +323,11 @@ Applied applybps(const std::string& patch, const std::string& rom)
             if (!inside) {
                 return refused(PatchFileProblem::damaged);
             }
-            // A copy from the target may overlap what it writes: byte by byte.
-            for (std::uint64_t k = 0; k < length; ++k) {
-                target += action == Action::sourcecopy
-                              ? rom[static_cast<std::size_t>(from + static_cast<std::int64_t>(k))]
-                              : target[static_cast<std::size_t>(from + static_cast<std::int64_t>(k))];
+            const auto at = static_cast<std::size_t>(from);
+            if (action == Action::sourcecopy) {
+                target.append(rom, at, static_cast<std::size_t>(length));
+            } else {
+                appendtargetcopy(target, at, static_cast<std::size_t>(length));
             }
             relative += static_cast<std::int64_t>(length);
             break;
@@ -300,12 +340,13 @@ Applied applybps(const std::string& patch, const std::string& rom)
     return {PatchFileProblem::none, facts};
 }
 
-std::string makebps(const std::string& source, const std::string& target)
+std::string makebps(const std::string& source, const std::string& target, const std::string& metadata)
 {
     std::string patch = kBpsMagic;
     putnumber(patch, source.size());
     putnumber(patch, target.size());
-    putnumber(patch, 0); // no metadata
+    putnumber(patch, metadata.size());
+    patch += metadata;
     const auto same = [&](std::size_t k) { return k < source.size() && target[k] == source[k]; };
     for (std::size_t k = 0; k < target.size();) {
         const bool copied = same(k);
@@ -342,12 +383,25 @@ Outcome<PatchFacts, PatchFileProblem> applypatch(PatchKind kind, const std::stri
     return kind == PatchKind::ips ? applyips(patch, rom) : applybps(patch, rom);
 }
 
-Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::string& source, const std::string& target)
+std::size_t ipsloosends(const std::string& patch, const std::string& rom)
+{
+    const Applied applied = applyips(patch, rom);
+    const std::string& target = applied.value.target;
+    const auto kept = [&](std::size_t at) { return at < rom.size() && at < target.size() && target[at] == rom[at]; };
+    std::size_t loose = 0;
+    eachipsrecord(patch, [&](std::uint32_t offset, std::uint32_t length) {
+        loose += kept(offset) || kept(offset + length - 1) ? 1 : 0;
+    });
+    return loose;
+}
+
+Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::string& source, const std::string& target,
+                                                 const std::string& metadata)
 {
     if (kind == PatchKind::ips) {
         return makeips(source, target);
     }
-    return {PatchFileProblem::none, makebps(source, target)};
+    return {PatchFileProblem::none, makebps(source, target, metadata)};
 }
 
 std::uint32_t crc32of(const std::string& bytes)
@@ -375,6 +429,9 @@ std::string patchmessage(const std::string& name, const std::string& romname, st
         }
         return textf(kBpsAnotherRom, file, static_cast<long long>(read.value.size), read.value.crc, romname.c_str(),
                      static_cast<long long>(romsize), romcrc);
+    case PatchFileProblem::toolarge:
+        return textf(kBpsTooLarge, file, static_cast<long long>(read.value.targetsize),
+                     static_cast<long long>(kLargestPatchedRom));
     case PatchFileProblem::damaged:
     case PatchFileProblem::toofar:
     case PatchFileProblem::none:

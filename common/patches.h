@@ -37,26 +37,43 @@ enum class PatchFileProblem {
     damaged,    // malformed, cut short, or its own CRC32 wrong
     anotherrom, // made for another ROM: a BPS's source, an IPS's records past the ROM's end
     toofar,     // a change past 16 MiB, where an IPS record cannot start
+    toolarge,   // a BPS whose target is larger than kLargestPatchedRom
 };
 
+// The largest ROM that a patch is made of or may make: both the ROM and what
+// the patch makes of it are held in memory.
+inline constexpr std::int64_t kLargestPatchedRom = std::int64_t{128} << 20;
+
 // What a patch was found to hold, or why it was refused: of a BPS, its
-// source's size and CRC32; of an IPS, the offset of a record past the ROM.
+// source's size and CRC32, the size of its target and its metadata (kept when
+// the patch is written anew); of an IPS, the offset of a record past the ROM.
 struct PatchFacts {
     std::string target; // the ROM the patch makes
     std::int64_t size = 0;
     std::uint32_t crc = 0;
+    std::int64_t targetsize = 0;
+    std::string metadata;
     std::int64_t offset = 0;
 };
 
 // The ROM that the patch `patch` makes of `rom`, where the patch is one of
-// the kind made for that ROM.
+// the kind made for that ROM. A BPS whose target is larger than
+// kLargestPatchedRom, or whose action would run past its target, is refused
+// when that is read, before its bytes are made.
 Outcome<PatchFacts, PatchFileProblem> applypatch(PatchKind kind, const std::string& patch, const std::string& rom);
 
+// Of an IPS that applies to `rom`, how many of its records start or end on a
+// byte that they leave as `rom` has it. Patch makers write runs of changed
+// bytes, so that of two ROMs a patch applies to, the one it was made for is
+// the one with fewer: an IPS carries no checksum to tell.
+std::size_t ipsloosends(const std::string& patch, const std::string& rom);
+
 // The patch of the kind that makes `target` of `source`: IPS records for
-// the runs of bytes that differ; BPS of SourceRead and TargetRead actions.
-// A target no shorter than its source. IPS fails with `toofar` for a change
-// past 16 MiB.
-Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::string& source, const std::string& target);
+// the runs of bytes that differ; BPS of SourceRead and TargetRead actions,
+// with `metadata` (BPS only). A target no shorter than its source. IPS fails
+// with `toofar` for a change past 16 MiB.
+Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::string& source, const std::string& target,
+                                                 const std::string& metadata = {});
 
 // The CRC32 of the bytes (the reflected CRC of zlib and PNG).
 std::uint32_t crc32of(const std::string& bytes);

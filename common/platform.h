@@ -31,6 +31,10 @@ void pausekey();
 // any terminal; on Windows none, whose console shows them only once asked.
 bool outputisterminal();
 
+// The full path of the folder the tool runs in, where it reads and writes
+// the files of fixed name; empty where the system cannot tell it.
+std::string workingfolder();
+
 enum class FileProblem {
     none,
     missing,

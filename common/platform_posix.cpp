@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <csignal>
+#include <climits>
 #include <glob.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -112,6 +113,18 @@ void pausekey()
 }
 
 bool outputisterminal() { return isatty(STDOUT_FILENO) != 0; }
+
+std::string workingfolder()
+{
+    std::vector<char> path(PATH_MAX);
+    while (getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return {};
+        }
+        path.resize(2 * path.size());
+    }
+    return path.data();
+}
 
 std::string systemlines(const std::string& text) { return text; }
 

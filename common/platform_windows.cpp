@@ -73,6 +73,18 @@ Outcome<std::FILE*, FileProblem> openfile(const char* name, const char* mode)
 
 bool outputisterminal() { return false; }
 
+// The active code page is UTF-8 (the programs' manifest): so are the A calls' names.
+std::string workingfolder()
+{
+    const DWORD length = GetCurrentDirectoryA(0, nullptr);
+    std::string path(length, '\0');
+    if (length == 0 || GetCurrentDirectoryA(length, path.data()) != length - 1) {
+        return {};
+    }
+    path.resize(length - 1);
+    return path;
+}
+
 std::string systemlines(const std::string& text)
 {
     std::string lines;

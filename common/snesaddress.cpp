@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::int64_t kCopierBytes = 512;
 constexpr std::int64_t kBankSize = 0x8000;
 constexpr std::int64_t kHiRomReach = std::int64_t{4} << 20;
 constexpr std::int64_t kExHiRomReach = 0x7E0000;
@@ -112,7 +111,7 @@ RomReader filereader(std::FILE* rom)
 RomMap detectmapping(const RomReader& read, std::int64_t size)
 {
     RomMap map;
-    map.copier = size % kBankSize == kCopierBytes ? kCopierBytes : 0;
+    map.copier = copierheader(size);
     int best = 0;
     for (const Candidate& candidate : kCandidates) {
         const int points = score(read, map.copier, candidate);

@@ -30,6 +30,15 @@ enum class Mapping {
     exhirom,
 };
 
+// A file of 512 bytes more than a multiple of 32 KiB starts with a copier
+// header of 512 bytes: what a copier device or its software put before the ROM.
+inline constexpr std::int64_t kCopierHeaderBytes = 512;
+constexpr std::int64_t copierheader(std::int64_t size)
+{
+    constexpr std::int64_t kBankBytes = 0x8000;
+    return size % kBankBytes == kCopierHeaderBytes ? kCopierHeaderBytes : 0;
+}
+
 struct RomMap {
     Mapping mapping = Mapping::unknown;
     std::int64_t copier = 0; // 0 or 512

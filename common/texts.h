@@ -13,6 +13,15 @@ inline constexpr char kMaker[] = "Quillmere";
 inline constexpr char kAttribution[] = "(c) 2026 the Quillmere palette tools developers";
 inline constexpr char kWebAddress[] = "www.quillmere.example";
 
+// How a program's name is typed on the system it runs on: kestrel, and
+// kestrel.exe on Windows. TINT_TYPED("kestrel") is that name as a literal.
+#if defined(_WIN32)
+#define TINT_TYPED(program) program ".exe"
+#else
+#define TINT_TYPED(program) program
+#endif
+inline constexpr char kProgramSuffix[] = TINT_TYPED("");
+
 // The start of a run: the banner (maker, title, version, attribution; the web
 // address; a rule of hyphens as long as the tool's frame says), or what
 // --version prints (program, title, version; product).
@@ -28,9 +37,10 @@ inline constexpr char kOffsetHelp[] =
     "in the file (LoROM, HiROM or ExHiROM, after a copier header or not). Quote a $ in a shell.\n\n";
 inline constexpr char kHelpEnd[] =
     "Exit status: 0 after a complete run, 1 after an error (which waits for a key first when\n"
-    "standard input is a terminal).\n"
-    "Options, as the first argument: -h, --help (this text), --version. A file named like an\n"
-    "option is given as ./--help.\n";
+    "standard input is a terminal). What the tool adds to the steps of a run (what changed,\n"
+    "what lies past the end of the ROM) goes to standard error.\n"
+    "Options: -h, --help (this text), --version. Any other argument that starts with - and a\n"
+    "letter is refused unless it names a file; a file named like an option is given as ./--help.\n";
 
 // The progress of magpie's and weaver's runs.
 inline constexpr char kRomFound[] = "Path to file found.\nLoading file";
@@ -59,6 +69,8 @@ inline constexpr char kMakerBsnes[] = "bsnes";
 inline constexpr char kMakerBsnesHd[] = "bsnes-hd";
 inline constexpr char kMakerBsnesPlus[] = "bsnes-plus";
 inline constexpr char kMakerZsnes[] = "ZSNES";
+// The two that write one layout, as a state cut short before it tells which.
+inline constexpr char kMercuryKind[] = "bsnes-mercury or higan v094";
 inline constexpr char kMssDetail[] = "file format %lld";
 inline constexpr char kVersionDetail[] = "version %s";
 inline constexpr char kProfileDetail[] = "%s profile";
@@ -68,7 +80,6 @@ inline constexpr char kAccuratePpu[] = "accurate PPU";
 inline constexpr char kZstDetail[] = "format V%s";
 // Why a ZSNES savestate is not of the layout that is read.
 inline constexpr char kZstVersion[] = "its header names the format V%s";
-inline constexpr char kZstShort[] = "it has %lld bytes, fewer than its work and video RAM take";
 inline constexpr char kZstBrightness[] = "its brightness is %u, where it is 0 to 15";
 inline constexpr char kZstBlank[] = "its forced blank is 0x%02X, where it is 0 or 0x80";
 inline constexpr char kZstAddress[] = "its CGRAM address is 0x%X, where it is 0 to 0x1FF";
@@ -84,7 +95,15 @@ inline constexpr char kCopierHeader[] = ", after a copier header of 512 bytes";
 inline constexpr char kAddressUsed[] = "%s is x%llX in this %s image%s.\n";
 inline constexpr char kAddressCopier[] = " after a copier header of 512 bytes";
 
+// Of an offset past the end of the ROM that an SNES address may have meant:
+// that address.
+inline constexpr char kAddressMeant[] = "An SNES address is written with a colon: %s.\n";
+
 // -- messages --
+// An argument that looks like an option and names no file, the program's
+// name twice.
+inline constexpr char kUnknownOption[] =
+    "%s is no option of %s, and no file of that name is here: %s --help tells what it takes.";
 inline constexpr char kOffsetMalformed[] =
     "The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
     "and hexadecimal digits (x7E00, h7e00, $7E00).";
@@ -108,6 +127,11 @@ inline constexpr char kBpsAnotherRom[] = "%s was made for another rom: it applie
                                          "is %lld bytes of CRC32 %08X.";
 inline constexpr char kIpsDamaged[] = "%s is damaged: its records are cut short or run on past its end.";
 inline constexpr char kBpsDamaged[] = "%s is damaged: its checksum or its actions are wrong, or it is cut short.";
+// A BPS (its name) whose target (its size) is larger than the largest ROM
+// patched (its size).
+inline constexpr char kBpsTooLarge[] =
+    "%s would make a rom of %lld bytes, larger than the %lld bytes (128 MiB) that weaver patches; nothing of it is "
+    "applied.";
 // A file named on the command line (its name first).
 inline constexpr char kFileMissing[] = "%s couldn't be found.";
 inline constexpr char kFileUnreadable[] = "%s couldn't be read.";
@@ -164,8 +188,12 @@ inline constexpr char kBstSize[] = "%s is a damaged bsnes savestate: it is not a
 inline constexpr char kBstCgram[] =
     "%s is a damaged savestate of the bsnes family: its colour memory is not where its layout puts it (at no size "
     "of save RAM do its CPU's and PPU's clock rates agree).";
-inline constexpr char kBsnesPlus[] =
-    "%s is a bsnes-plus savestate of version %lld or one cut short, where a whole state of version 15 is read.";
+inline constexpr char kBsnesPlus[] = "%s is a bsnes-plus savestate of version %lld, where version 15 is read.";
+// A state (its name) cut short: the bytes it has, its kind and the bytes that
+// kind needs at least, where that is known.
+inline constexpr char kStateCutShort[] = "%s is cut short: it has %lld bytes, where a %s savestate needs %lld or more.";
+inline constexpr char kStateCutShortUnknown[] =
+    "%s is cut short: it has %lld bytes, fewer than a %s savestate needs.";
 inline constexpr char kBsa[] = "%s holds all the states of higan's state manager (states.bsa): give one quick state "
                                "instead (state-1.bsa to state-5.bsa).";
 inline constexpr char kZsnes[] = "%s is a ZSNES savestate that doesn't validate in the layout of ZSNES 1.51 and "

@@ -53,8 +53,10 @@ inline constexpr char kFormatBmp[] = "24-bit bitmap for kestrel";
 
 // -- messages --
 inline constexpr char kTooFewArguments[] =
-    "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette "
-    "to read> <palette to write> [row]\n\nto use this tool\n";
+    "Wrong number of input-parameters.\n\nPlease type\n     " TINT_TYPED("lyrebird") " <palette to read> <palette "
+    "to write> [row]\n\nto use this tool: it converts the palette of one row of 16 colours (0-15, 0 if not given)\nbetween "
+    "palette.tpl and the files of editors and emulators (.gpl, .pal, .act, .bin; dumps and\nsavestates read). "
+    TINT_TYPED("lyrebird") " --help tells more.\n";
 inline constexpr char kUnknownExtension[] =
     "%s: lyrebird knows no palette file of this extension. It reads .tpl, .gpl, .pal, .act, .bin, .dmp, .mw3 "
     "and the savestates .mss, .000-.009, .frz, .oops, .state (and RetroArch's other slots), .bst, .bsa, .zst, "

@@ -4,6 +4,7 @@
 #include "colourstreams.h"
 #include "console.h"
 #include "magpietexts.h"
+#include "offset.h"
 #include "palette.h"
 #include "platform.h"
 #include "romplace.h"
@@ -20,6 +21,29 @@ using namespace magpie;
 namespace {
 
 constexpr ToolFrame kFrame = {"magpie", "Tintpicker", 63, 2, kTooFewArguments, kHelp};
+
+// The note on the colours that lie past the end of the ROM, where any does:
+// the first whose high byte lies there, and whether its low byte does too.
+void notepastend(const std::string& romname, std::int64_t offset, std::int64_t size, const std::string& argument)
+{
+    const std::int64_t pastend = size - offset;
+    if (pastend >= static_cast<std::int64_t>(kPaletteBytes)) {
+        return;
+    }
+    const std::size_t first = pastend <= 0 ? 0 : static_cast<std::size_t>(pastend / 2);
+    const bool inpart = pastend > 0 && pastend % 2 == 1;
+    const auto bytes = static_cast<long long>(size);
+    if (first + 1 == kColours) {
+        printnote(textf(kPastEndOne, first + 1, inpart ? kInPart : "", romname.c_str(), bytes));
+    } else {
+        printnote(textf(kPastEndMany, first + 1, romname.c_str(), bytes,
+                        inpart ? textf(kFirstInPart, first + 1).c_str() : ""));
+    }
+    const std::string address = addressmeant(argument);
+    if (!address.empty()) {
+        printnote(textf(kAddressMeant, address.c_str()));
+    }
+}
 
 } // namespace
 
@@ -38,6 +62,7 @@ int main(int argc, char** argv)
         stopwitherror(placemessage(place.value, place.problem));
     }
 
+    const Outcome<std::int64_t> size = filesize(place.value.rom);
     std::fputs(kReadingRawColours, stdout);
     PaletteWords words{};
     const Outcome<Done, ColourProblem> read = readcolours(
@@ -55,6 +80,9 @@ int main(int argc, char** argv)
         stopwitherror(kRomUnreadable);
     }
 
+    if (size.ok()) {
+        notepastend(romname, place.value.offset, size.value, line.arguments[2]);
+    }
     std::fputs(kConverting, stdout);
     const Palette palette = decode(words);
     printcolourtable(palette);

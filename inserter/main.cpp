@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace weaver;
 
@@ -49,6 +50,58 @@ std::string damagedmessage(const PatchSite& site)
                  static_cast<unsigned long long>(site.offset), hex.c_str());
 }
 
+// What the palette changes, as a note: the words that differ from what stood
+// there, or that none does; and that the ROM grows, where it does, with the
+// SNES address that the offset argument may have meant. `subject` is the
+// ROM, or the ROM that a patch makes.
+void notechanges(const std::string& subject, std::int64_t offset, const std::string& argument, const std::string& old,
+                 std::int64_t size, const PaletteWords& written)
+{
+    const std::vector<WordChange> changes = wordchanges(offset, old, written);
+    const auto at = static_cast<unsigned long long>(offset);
+    if (changes.empty()) {
+        printnote(textf(kNoWordChanged, subject.c_str(), at));
+    } else {
+        std::string note = textf(kWordsChanged, subject.c_str(), changes.size(), at);
+        std::size_t pastend = 0;
+        for (const WordChange& change : changes) {
+            if (change.old) {
+                note += textf(kWordChange, static_cast<unsigned long long>(change.offset), change.old->value,
+                              change.written.value);
+            } else {
+                ++pastend;
+            }
+        }
+        // The words past the end are the last ones.
+        if (pastend > 0) {
+            const auto first = static_cast<unsigned long long>(changes[changes.size() - pastend].offset);
+            const auto last = static_cast<unsigned long long>(changes.back().offset) + 1;
+            note += textf(kWordsPastEnd, first, last, pastend, plural(pastend));
+        }
+        printnote(note);
+    }
+    const std::int64_t end = offset + static_cast<std::int64_t>(kPaletteBytes);
+    if (end > size) {
+        printnote(textf(kRomGrows, subject.c_str(), static_cast<long long>(size), static_cast<long long>(end)));
+        const std::string address = addressmeant(argument);
+        if (!address.empty()) {
+            printnote(textf(kAddressMeant, address.c_str()));
+        }
+    }
+}
+
+// The ROM `name` could not be opened for update: where it is there and can
+// be read, it is write-protected, which a patch does not mind.
+std::string writeprotectednote(const std::string& name, const std::string& offset)
+{
+    const Outcome<std::FILE*, FileProblem> readable = openfile(name.c_str(), "rb");
+    if (!readable.ok()) {
+        return {};
+    }
+    std::fclose(readable.value);
+    return textf(kRomWriteProtected, name.c_str(), typedname(kFrame.program).c_str(), name.c_str(), offset.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,9 +110,15 @@ int main(int argc, char** argv)
     if (line.start != CommandLine::Start::run) {
         return endatstart(line, kFrame);
     }
+    // A third argument is a patch to write, or a mistyped one: then nothing
+    // is written, the ROM least of all.
+    const Outcome<std::optional<PatchKind>, PatchNameProblem> patchkind = patchasked(line.arguments);
+    if (!patchkind.ok()) {
+        stopwitherror(textf(kNoPatchName, patchname(line.arguments).c_str()));
+    }
     const Outcome<std::FILE*, FileProblem> opened = openfile(kTplName, "rb");
     if (!opened.ok()) {
-        stopwitherror(kTplMissing);
+        stopwitherror(textf(kTplMissing, workingfolder().c_str()));
     }
     std::FILE* tpl = opened.value;
     printloading(kTplFound);
@@ -90,32 +149,45 @@ int main(int argc, char** argv)
     // Opened for update: the ROM must exist and is neither created nor
     // truncated. Of a patch, the ROM is only read.
     const std::string& romname = line.arguments[1];
-    const std::optional<PatchKind> patchkind = patchasked(line.arguments);
-    const Outcome<RomPlace, PlaceProblem> place = openromplace(romname, patchkind ? "rb" : "r+b", line.arguments[2]);
+    const std::string& offsetargument = line.arguments[2];
+    const bool aspatch = patchkind.value.has_value();
+    const Outcome<RomPlace, PlaceProblem> place = openromplace(romname, aspatch ? "rb" : "r+b", offsetargument);
     if (place.problem == PlaceProblem::romunopenable) {
-        stopwitherror(kRomMissing);
+        stopwitherror(kRomMissing, aspatch ? std::string() : writeprotectednote(romname, offsetargument));
     }
     if (!place.ok()) {
         stopwitherror(placemessage(place.value, place.problem));
     }
     const std::int64_t offset = place.value.offset;
 
-    if (patchkind) {
+    if (aspatch) {
         Outcome<PatchedRom, PatchedRomProblem> edit =
-            readpatchedrom(place.value.rom, romname, line.arguments[3], *patchkind);
+            readpatchedrom(place.value.rom, romname, patchname(line.arguments), *patchkind.value);
         if (!edit.ok()) {
             stopwitherror(patchedrommessage(edit.value, edit.problem));
         }
-        const PaletteWords written = wordsafter(words, editedbytes(edit.value, offset, kPaletteBytes));
+        PatchedRom& patch = edit.value;
+        const std::string old = editedbytes(patch, offset, kPaletteBytes);
+        const auto before = static_cast<std::int64_t>(patch.edited.size());
+        const PaletteWords written = wordsafter(words, old);
         printwords(written);
-        const Outcome<Done, PatchWriteProblem> saved = writepatch(edit.value, offset, wordbytes(written));
+        const Outcome<Done, PatchWriteProblem> saved = writepatch(patch, offset, wordbytes(written));
         if (saved.problem == PatchWriteProblem::toofar) {
             stopwitherror(textf(kPatchTooFar, static_cast<unsigned long long>(offset)));
         }
         if (!saved.ok()) {
-            stopwitherror(textf(kPatchUnwritable, edit.value.name.c_str()));
+            stopwitherror(textf(kPatchUnwritable, patch.name.c_str()));
         }
-        std::printf(kPatchWritten, edit.value.name.c_str(), romname.c_str());
+        if (patch.headeredpatch) {
+            printnote(textf(kPatchOfWholeFile, patch.name.c_str(), romname.c_str()));
+        } else if (patch.header != 0) {
+            printnote(textf(kPatchAfterHeader, romname.c_str(), patch.name.c_str()));
+        }
+        notechanges(textf(kPatchedRom, patch.name.c_str()), offset, offsetargument, old, before, written);
+        if (patchdoesnothing(patch)) {
+            printnote(textf(kPatchDoesNothing, patch.name.c_str(), romname.c_str()));
+        }
+        std::printf(kPatchWritten, patch.name.c_str(), romname.c_str());
         return finishrun();
     }
 
@@ -132,6 +204,7 @@ int main(int argc, char** argv)
     if (!patched.ok()) {
         stopwitherror(kRomUnwritable);
     }
+    notechanges(romname, offset, offsetargument, site.value.old, site.value.size.value, written);
     std::fputs(kWrittenSuccessfully, stdout);
     return finishrun();
 }

@@ -1,5 +1,6 @@
 #include "patchfile.h"
 
+#include "snesaddress.h"
 #include "texts.h"
 #include "weavertexts.h"
 
@@ -8,21 +9,38 @@
 namespace {
 
 constexpr std::size_t kPatchArgument = 3;
-// The largest ROM that weaver makes a patch of, and the largest patch file
-// it reads: both are held in memory, the ROM twice.
-constexpr std::size_t kLargestPatchedRom = std::size_t{128} << 20;
+// The largest patch file that weaver reads.
 constexpr std::size_t kLargestPatch = std::size_t{256} << 20;
+
+using Applied = Outcome<PatchFacts, PatchFileProblem>;
+
+// Whether the patch was made for the whole file, copier header included,
+// rather than for the ROM after it: a BPS tells by its checksum; an IPS that
+// applies to both by its records, which fit the one it was made for.
+bool madeforwholefile(PatchKind kind, const std::string& patch, const Applied& afterheader, const Applied& whole,
+                      const std::string& clean, std::size_t header)
+{
+    if (!whole.ok() || !afterheader.ok()) {
+        return whole.ok();
+    }
+    return kind == PatchKind::ips && ipsloosends(patch, clean) < ipsloosends(patch, clean.substr(header));
+}
 
 } // namespace
 
-std::optional<PatchKind> patchasked(const std::vector<std::string>& arguments)
+Outcome<std::optional<PatchKind>, PatchNameProblem> patchasked(const std::vector<std::string>& arguments)
 {
     if (arguments.size() <= kPatchArgument) {
-        return std::nullopt;
+        return {PatchNameProblem::none, std::nullopt};
     }
     const Outcome<PatchKind> kind = patchkindofname(arguments[kPatchArgument]);
-    return kind.ok() ? std::optional<PatchKind>(kind.value) : std::nullopt;
+    if (!kind.ok()) {
+        return {PatchNameProblem::noending, std::nullopt};
+    }
+    return {PatchNameProblem::none, kind.value};
 }
+
+const std::string& patchname(const std::vector<std::string>& arguments) { return arguments[kPatchArgument]; }
 
 Outcome<PatchedRom, PatchedRomProblem> readpatchedrom(std::FILE* rom, const std::string& romname,
                                                       const std::string& name, PatchKind kind)
@@ -33,7 +51,7 @@ Outcome<PatchedRom, PatchedRomProblem> readpatchedrom(std::FILE* rom, const std:
     patched.kind = kind;
     patched.romname = romname;
     const bool positioned = seekto(rom, 0).ok();
-    Outcome<std::string, FileProblem> clean = readrest(rom, kLargestPatchedRom);
+    Outcome<std::string, FileProblem> clean = readrest(rom, static_cast<std::size_t>(kLargestPatchedRom));
     std::fclose(rom);
     patched.romproblem = positioned ? clean.problem : FileProblem::unreadable;
     if (patched.romproblem != FileProblem::none) {
@@ -41,6 +59,7 @@ Outcome<PatchedRom, PatchedRomProblem> readpatchedrom(std::FILE* rom, const std:
         return read;
     }
     patched.clean = std::move(clean.value);
+    patched.header = static_cast<std::size_t>(copierheader(static_cast<std::int64_t>(patched.clean.size())));
     const Outcome<std::string, FileProblem> patch = readwholefile(name, kLargestPatch);
     if (patch.problem == FileProblem::missing) {
         patched.edited = patched.clean;
@@ -51,12 +70,23 @@ Outcome<PatchedRom, PatchedRomProblem> readpatchedrom(std::FILE* rom, const std:
         read.problem = PatchedRomProblem::patch;
         return read;
     }
-    patched.applied = applypatch(kind, patch.value, patched.clean);
+    patched.existed = true;
+    const std::size_t header = patched.header;
+    patched.applied = applypatch(kind, patch.value, patched.clean.substr(header));
+    if (header != 0) {
+        const Applied whole = applypatch(kind, patch.value, patched.clean);
+        if (madeforwholefile(kind, patch.value, patched.applied, whole, patched.clean, header)) {
+            patched.applied = whole;
+            patched.header = 0;
+            patched.headeredpatch = true;
+        }
+    }
     if (!patched.applied.ok()) {
         read.problem = PatchedRomProblem::refused;
         return read;
     }
-    patched.edited = std::move(patched.applied.value.target);
+    patched.edited = patched.clean.substr(0, patched.header) + patched.applied.value.target;
+    patched.metadata = patched.applied.value.metadata;
     return read;
 }
 
@@ -71,8 +101,9 @@ std::string patchedrommessage(const PatchedRom& patched, PatchedRomProblem probl
     case PatchedRomProblem::none:
         break;
     }
-    return patchmessage(patched.name, patched.romname, static_cast<std::int64_t>(patched.clean.size()),
-                        crc32of(patched.clean), patched.applied);
+    const std::string rom = patched.clean.substr(patched.header);
+    return patchmessage(patched.name, patched.romname, static_cast<std::int64_t>(rom.size()), crc32of(rom),
+                        patched.applied);
 }
 
 std::string editedbytes(const PatchedRom& patched, std::int64_t offset, std::size_t length)
@@ -81,15 +112,23 @@ std::string editedbytes(const PatchedRom& patched, std::int64_t offset, std::siz
     return at < patched.edited.size() ? patched.edited.substr(at, length) : std::string();
 }
 
+bool patchdoesnothing(const PatchedRom& patched) { return patched.edited == patched.clean; }
+
 Outcome<Done, PatchWriteProblem> writepatch(PatchedRom& patched, std::int64_t offset, const std::string& bytes)
 {
     const auto at = static_cast<std::size_t>(offset);
+    // A change inside the copier header is no change of the ROM after it.
+    if (at < patched.header) {
+        patched.header = 0;
+        patched.headeredpatch = true;
+    }
     std::string& edited = patched.edited;
     if (edited.size() < at + bytes.size()) {
         edited.resize(at + bytes.size(), '\0');
     }
     std::copy(bytes.begin(), bytes.end(), edited.begin() + static_cast<std::ptrdiff_t>(at));
-    const Outcome<std::string, PatchFileProblem> patch = makepatch(patched.kind, patched.clean, edited);
+    const Outcome<std::string, PatchFileProblem> patch = makepatch(
+        patched.kind, patched.clean.substr(patched.header), edited.substr(patched.header), patched.metadata);
     if (!patch.ok()) {
         return {PatchWriteProblem::toofar, {}};
     }

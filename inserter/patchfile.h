@@ -13,16 +13,34 @@
 #include <string>
 #include <vector>
 
-// The kind of patch that weaver's arguments ask for: a third argument ending
-// .bps or .ips names the patch; any other is a surplus argument, ignored.
-std::optional<PatchKind> patchasked(const std::vector<std::string>& arguments);
+enum class PatchNameProblem {
+    none,
+    noending, // a third argument that ends neither .bps nor .ips
+};
+
+// The kind of patch that weaver's arguments ask for: none without a third
+// argument, one ending .bps or .ips names the patch; any other is refused, as
+// a mistyped patch name must not write the ROM.
+Outcome<std::optional<PatchKind>, PatchNameProblem> patchasked(const std::vector<std::string>& arguments);
+
+// The name of the patch file in weaver's arguments.
+const std::string& patchname(const std::vector<std::string>& arguments);
 
 struct PatchedRom {
     std::string name; // the patch file
     PatchKind kind = PatchKind::bps;
     std::string romname;
-    std::string clean;  // the ROM's bytes
-    std::string edited; // the ROM as the patch makes it: the clean ROM where there is no patch yet
+    std::string clean;  // the ROM file's bytes, a copier header included
+    std::string edited; // the file as the patch makes it: the clean file where there is no patch yet
+    // The bytes at the start of the file that the patch is not of: a copier
+    // header (patchers and patch sites take the ROM without it), or 0.
+    std::size_t header = 0;
+    // The ROM has a copier header, and the patch given to gather into was
+    // made for the file with it: the patch stays of the whole file.
+    bool headeredpatch = false;
+    // The patch given existed; its BPS metadata, kept when it is written anew.
+    bool existed = false;
+    std::string metadata;
     // Why the ROM or the patch could not be read, or why the patch was refused.
     FileProblem romproblem = FileProblem::none;
     FileProblem patchproblem = FileProblem::none;
@@ -37,7 +55,9 @@ enum class PatchedRomProblem {
 };
 
 // Reads the ROM `romname`, open for reading as `rom`, which it closes, and
-// the patch `name` of the kind, when it exists, applied to it.
+// the patch `name` of the kind, when it exists, applied to it: to the ROM
+// after its copier header, or where the patch was made for the whole file
+// (its BPS checksum, or its IPS records that fit it better), to that.
 Outcome<PatchedRom, PatchedRomProblem> readpatchedrom(std::FILE* rom, const std::string& romname,
                                                       const std::string& name, PatchKind kind);
 
@@ -46,6 +66,9 @@ std::string patchedrommessage(const PatchedRom& patched, PatchedRomProblem probl
 
 // The bytes that the edited ROM holds from `offset` on, at most `length`.
 std::string editedbytes(const PatchedRom& patched, std::int64_t offset, std::size_t length);
+
+// Whether the patch leaves the ROM as it is.
+bool patchdoesnothing(const PatchedRom& patched);
 
 enum class PatchWriteProblem {
     none,

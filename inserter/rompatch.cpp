@@ -37,6 +37,22 @@ PaletteWords wordsafter(const PaletteWords& palette, const std::string& old)
     return words;
 }
 
+std::vector<WordChange> wordchanges(std::int64_t offset, const std::string& old, const PaletteWords& written)
+{
+    std::vector<WordChange> changes;
+    for (std::size_t i = 0; i < kColours; ++i) {
+        WordChange change{offset + static_cast<std::int64_t>(2 * i), std::nullopt, written[i]};
+        if (2 * i + 1 < old.size()) {
+            change.old = ColourWord::frombytes(static_cast<std::uint8_t>(old[2 * i]),
+                                               static_cast<std::uint8_t>(old[2 * i + 1]));
+        }
+        if (!change.old || change.old->value != written[i].value) {
+            changes.push_back(change);
+        }
+    }
+    return changes;
+}
+
 Outcome<PatchSite> readpatchsite(std::FILE* rom, const std::string& name, std::int64_t offset, std::size_t length)
 {
     const Outcome<std::int64_t> size = filesize(rom);

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 // What the ROM holds where the palette goes, read before it is written.
 struct PatchSite {
@@ -31,6 +33,18 @@ Outcome<PatchSite> readpatchsite(std::FILE* rom, const std::string& name, std::i
 // ROM's bit 15, as that bit may be a flag of the game or the next table's
 // data. Words that the ROM does not hold whole are the palette's, bit 15 clear.
 PaletteWords wordsafter(const PaletteWords& palette, const std::string& old);
+
+// A word that the palette changes: where it stands, what stood there (none
+// past the end of the ROM) and what is written.
+struct WordChange {
+    std::int64_t offset = 0;
+    std::optional<ColourWord> old;
+    ColourWord written;
+};
+
+// The words of `written`, at `offset`, that differ from `old`, the bytes that
+// stood there (fewer where the ROM ends first).
+std::vector<WordChange> wordchanges(std::int64_t offset, const std::string& old, const PaletteWords& written);
 
 enum class PatchProblem {
     none,

@@ -18,7 +18,10 @@ inline constexpr const char* kHelp[] = {
     "               CGRAM dump (whole rows of 16 colour words, 32 to 512 bytes); or a palette\n"
     "               file (.gpl, .pal, .act, .tpl, .mw3: its colours in rows of 16)\n"
     "  SHOT         a screenshot or a crop of one (PNG, BMP, GIF), up to 4096 x 4096 pixels:\n"
-    "               its colours are found in any order, and PART (WxH+X+Y) takes a part of it\n"
+    "               its colours are found in any order, and PART (WxH+X+Y, or WxH for\n"
+    "               WxH+0+0) takes a part of it\n"
+    "ROM comes first: a picture, colour memory or palette file first and a ROM's name after it\n"
+    "is refused, with the command to type.\n"
     "Anything else after ROM is refused, but a ROM's name (.smc, .sfc, ...), which is ignored.\n\n"
     "In the working directory:\n"
     "  palette.bmp  read: the palette to look for, an uncompressed 24-bit bitmap 8 pixels wide\n"
@@ -78,9 +81,9 @@ inline constexpr char kNotTheGame[] =
 inline constexpr char kStateGame[] = " (the state was saved from %s)";
 inline constexpr char kRowUnused[] = "Row %2zu: unused (fewer than %d distinct colours)\n";
 inline constexpr char kRowColours[] = "        colours:";
-// The colours that no piece holds: "colours 1 (0000), 8 (114D)".
+// The colours that no piece holds: "colours 1 (0000), 8-15 (0000)".
 inline constexpr char kColourListStart[] = "colour%s";
-inline constexpr char kColourListItem[] = "%s %d (%04X)";
+inline constexpr char kColourListItem[] = "%s %s (%04X)";
 // An offset as the reports and tables give it, as magpie takes it.
 inline constexpr char kOffsetText[] = "x%llX";
 // The kinds of line of the rows' table.
@@ -176,9 +179,23 @@ inline constexpr char kLogHeader[] =
     "Palette-logfile for %s.\ncreated with %ss Tintscout\ngo to %s for latest updates.\n\nIndex\tOffset (in hex)\n\n";
 inline constexpr char kLogNoMatch[] = "No matching palettes were found.\n";
 
+// What stands in the ROM's place, when a ROM's name follows it.
+inline constexpr char kKindPicture[] = "a picture";
+inline constexpr char kKindState[] = "a savestate";
+inline constexpr char kKindDump[] = "a CGRAM dump";
+inline constexpr char kKindPaletteFile[] = "a palette file";
+
 // -- messages --
 inline constexpr char kTooFewArguments[] =
-    "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n";
+    "Wrong number of input-parameters.\n\nType\n    " TINT_TYPED("kestrel") " <Rom-filename>\n\nto use this tool, "
+    "or\n    " TINT_TYPED("kestrel") " <Rom-filename> <screenshot> [WxH+X+Y]\n    " TINT_TYPED("kestrel") " <Rom-"
+    "filename> <CGRAM dump, savestate or palette file>\n\nto find where the rom stores the colours of a screenshot "
+    "(PNG, BMP, GIF) or of a part of it,\nor every row of a colour memory. " TINT_TYPED("kestrel") " --help tells "
+    "more.\n";
+// The first argument, what it is, the second (a ROM's name), and the
+// command that searches the ROM by it.
+inline constexpr char kRomComesFirst[] =
+    "%s is %s, and %s a rom's name: the rom comes first. Type\n    %s\nto search the rom by it.";
 inline constexpr char kBitmapMissing[] = "palette.bmp could not be found.\n";
 inline constexpr char kBitmapUnreadable[] = "palette.bmp couldn't be read.";
 inline constexpr char kNoBitmap[] = "palette.bmp is not a valid Windows-bitmap\n";

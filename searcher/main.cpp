@@ -11,7 +11,9 @@
 #include "simdpaths.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace kestrel;
 
@@ -23,6 +25,23 @@ std::string firstlooknote()
     const Outcome<SimdChoice> choice = chosensimdpath();
     return choice.ok() ? textf(kFirstLookLine, simdname(choice.value.path), simdnames().c_str())
                        : textf(kFirstLookUnknown, choice.value.asked.c_str(), simdnames().c_str());
+}
+
+// A name as the command to type takes it: quoted where it holds a blank.
+std::string typedargument(const std::string& argument)
+{
+    return argument.find_first_of(" \t") == std::string::npos ? argument : "\"" + argument + "\"";
+}
+
+// The message of a search input given first and a ROM second, with the
+// command that puts them in their places.
+std::string swappedmessage(const std::vector<std::string>& arguments, const char* kind)
+{
+    std::string command = typedname("kestrel") + " " + typedargument(arguments[2]) + " " + typedargument(arguments[1]);
+    for (std::size_t k = 3; k < arguments.size(); ++k) {
+        command += " " + typedargument(arguments[k]);
+    }
+    return textf(kRomComesFirst, arguments[1].c_str(), kind, arguments[2].c_str(), command.c_str());
 }
 
 constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp, firstlooknote};
@@ -40,6 +59,12 @@ int main(int argc, char** argv)
         stopwitherror(textf(kSimdUnknown, simd.value.asked.c_str(), simdnames().c_str()));
     }
     const std::string& rom = line.arguments[1];
+    if (line.arguments.size() > 2 && isromname(line.arguments[2])) {
+        const std::optional<const char*> kind = kindinromsplace(rom);
+        if (kind) {
+            stopwitherror(swappedmessage(line.arguments, *kind));
+        }
+    }
     // What stands after the ROM is searched by; a ROM's name there is left
     // alone, as a wildcard that matches several ROMs puts it there.
     if (line.arguments.size() < 3 || isromname(line.arguments[2])) {

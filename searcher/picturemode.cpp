@@ -52,12 +52,14 @@ enum class PartProblem {
     outside,   // it reaches past the picture
 };
 
-// The part that `text` names of the picture.
+// The part that `text` names of the picture; WxH alone, as ImageMagick
+// takes it, is WxH+0+0.
 Outcome<PicturePart, PartProblem> parsepart(const std::string& text, const Pixels& picture)
 {
+    const std::string geometry = text.find('+') == std::string::npos ? text + "+0+0" : text;
     PicturePart part;
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
+    const char* at = geometry.data();
+    const char* const end = geometry.data() + geometry.size();
     const auto number = [&at, end](int& value, char after) {
         const std::from_chars_result read = std::from_chars(at, end, value);
         const bool ok = read.ec == std::errc() && read.ptr != at && *at != '-' && *at != '+' &&

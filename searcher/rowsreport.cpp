@@ -21,13 +21,22 @@ std::string command(const RowsReport& report, const Piece& piece)
     return magpiecommand(report.romname, piece.offset - 2 * piece.first);
 }
 
-// "colours 1 (0000), 8 (114D)".
+// "colours 1 (0000), 8 (114D)"; a run of colours that follow one another
+// with one word is one entry: "colours 8-15 (0000)".
 std::string colourlist(const std::vector<int>& colours, const PaletteWords& row)
 {
+    const auto word = [&row](int colour) { return row[static_cast<std::size_t>(colour)].colour().value; };
     std::string text = textf(kColourListStart, plural(colours.size()));
-    for (std::size_t k = 0; k < colours.size(); ++k) {
-        text += textf(kColourListItem, k == 0 ? "" : ",", colours[k],
-                      static_cast<unsigned>(row[static_cast<std::size_t>(colours[k])].colour().value));
+    for (std::size_t k = 0; k < colours.size();) {
+        std::size_t last = k;
+        while (last + 1 < colours.size() && colours[last + 1] == colours[last] + 1 &&
+               word(colours[last + 1]) == word(colours[k])) {
+            ++last;
+        }
+        const std::string numbers = last == k ? std::to_string(colours[k])
+                                              : std::to_string(colours[k]) + kRunTo + std::to_string(colours[last]);
+        text += textf(kColourListItem, k == 0 ? "" : ",", numbers.c_str(), static_cast<unsigned>(word(colours[k])));
+        k = last + 1;
     }
     return text;
 }

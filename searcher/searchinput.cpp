@@ -118,6 +118,30 @@ Outcome<SearchInput, InputProblem> readsearchinput(const std::string& name)
     return {InputProblem::none, {kind, bytes}};
 }
 
+std::optional<const char*> kindinromsplace(const std::string& name)
+{
+    if (isromname(name)) {
+        return std::nullopt;
+    }
+    const Outcome<SearchInput, InputProblem> input = readsearchinput(name);
+    if (!input.ok()) {
+        return std::nullopt;
+    }
+    const std::string& bytes = input.value.bytes;
+    switch (input.value.kind) {
+    case InputKind::picture:
+        return kKindPicture;
+    case InputKind::palettefile:
+        return kKindPaletteFile;
+    case InputKind::colours:
+        break;
+    }
+    if (looksasstate(bytes) || isstatename(name)) {
+        return kKindState;
+    }
+    return isdumpsize(bytes.size()) ? std::optional<const char*>(kKindDump) : std::nullopt;
+}
+
 std::string inputmessage(const std::string& name, const Outcome<SearchInput, InputProblem>& input)
 {
     const char* file = name.c_str();

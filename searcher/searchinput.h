@@ -6,6 +6,7 @@
 
 #include "outcome.h"
 
+#include <optional>
 #include <string>
 
 // Whether the name is a ROM image's: .smc, .sfc, .swc, .fig, .rom, .bs in any
@@ -37,6 +38,12 @@ struct SearchInput {
 
 // The file `name`, read whole, and what it is.
 Outcome<SearchInput, InputProblem> readsearchinput(const std::string& name);
+
+// What the file `name` is where it stands first, in the ROM's place, and a
+// ROM's name follows: a picture, a savestate, a CGRAM dump (told by its size
+// as well, as a ROM may be named .bin) or a palette file, as the message of
+// swapped arguments names it; none when it is none of them.
+std::optional<const char*> kindinromsplace(const std::string& name);
 
 // The message of a file `name` that readsearchinput refused; `size` is the
 // number of bytes it holds.

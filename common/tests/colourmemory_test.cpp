@@ -518,7 +518,7 @@ const BadCase kBadCases[] = {
          return bytes;
      },
      MemoryProblem::bstcgram},
-    {"BsnesCut", "game.state", [] { return cut(bsnes({}), 150000); }, MemoryProblem::bstsize},
+    {"BsnesCut", "game.state", [] { return cut(bsnes({}), 150000); }, MemoryProblem::cutshort},
     {"BsnesAccurateWithoutItsMask", "game.state",
      [] {
          std::string bytes = bsnes({"115", false, 0});
@@ -529,12 +529,12 @@ const BadCase kBadCases[] = {
     {"BsnesOfAnotherVersion", "game.bst", [] { return bsnes({"104", true, 0}); }, MemoryProblem::bstversion},
     {"BsnesStateFileCut", "Slot 1.bst", [] { return cut(bstfile(bsnes({})), 200); }, MemoryProblem::bstrle},
     {"BsnesPlusOfAnotherVersion", "game-1.bst", [] { return bsnesplus(14); }, MemoryProblem::bsnesplus},
-    {"BsnesPlusCut", "game-1.bst", [] { return cut(bsnesplus(), 263000); }, MemoryProblem::bsnesplus},
+    {"BsnesPlusCut", "game-1.bst", [] { return cut(bsnesplus(), 263000); }, MemoryProblem::cutshort},
     {"HiganStateManager", "states.bsa", [] { return "BSA1" + little(1, 4); }, MemoryProblem::bsa},
     {"ZsnesOfALaterLayout", "game.zst", [] { return zsnes({"143", 15, 0, 0x2F0, 270000}); }, MemoryProblem::zsnes},
     {"ZsnesBrightness", "game.z10", [] { return zsnes({"143", 200, 0, 0, 270000}); }, MemoryProblem::zsnes},
     {"ZsnesBlank", "game.zst", [] { return zsnes({"143", 15, 0x12, 0, 270000}); }, MemoryProblem::zsnes},
-    {"ZsnesCut", "game.zst", [] { return cut(zsnes({}), 100000); }, MemoryProblem::zsnes},
+    {"ZsnesCut", "game.zst", [] { return cut(zsnes({}), 100000); }, MemoryProblem::cutshort},
     {"ZsnesOfAnotherVersion", "game.zst", [] { return zsnes({"150", 15, 0, 0, 270000}); }, MemoryProblem::zsnes},
 };
 

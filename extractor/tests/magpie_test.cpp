@@ -12,8 +12,8 @@
 namespace {
 
 const std::string kBanner = banner("Tintpicker", 63);
-const std::string kRomMissing = "ERROR. Incorrect input parameters.\nPlease type\n     magpie.exe <rom to open> "
-                                "<offset to extract from>\n\nto use this program correctly\n\n\n";
+const std::string kRomMissing = "ERROR. Incorrect input parameters.\nPlease type\n     magpie" + kExe +
+                                " <rom to open> <offset to extract from>\n\nto use this program correctly\n\n\n";
 
 using Colour = RawColour;
 

@@ -251,10 +251,10 @@ TEST_F(Patch, TheKindGoesByTheNamesEndingInAnyCase)
     const Bytes rom = randomrom(0x8000, 3);
     const Bytes expected = makeedits(rom, {{0x300, 3}}, "Edit.BPS");
     EXPECT_EQ(applybps(read("Edit.BPS"), rom), expected);
-    // Any other third argument is ignored, as surplus arguments are: the ROM is written.
+    // Any other third argument is a mistyped patch name: nothing is written.
     writepalette(4);
-    ASSERT_EQ(weaver({"rom.smc", "x300", "notes.txt"}).status, 0);
-    EXPECT_EQ(read("rom.smc"), weaved(rom, 0x300, randompalette(4)));
+    ASSERT_EQ(weaver({"rom.smc", "x300", "notes.txt"}).status, 1);
+    EXPECT_EQ(read("rom.smc"), rom);
     EXPECT_FALSE(exists("notes.txt"));
 }
 

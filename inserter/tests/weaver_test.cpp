@@ -12,8 +12,7 @@
 namespace {
 
 const std::string kBanner = banner("Tintsetter", 62);
-const std::string kTplMissing = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the same directory "
-                                "as the executable.\n\n\n";
+
 const std::string kRomMissing = "ERROR. Incorrect input parameters.\nThe rom you wanted to insert the palette into, "
                                 "couldn't be found.\n\n\n";
 
@@ -59,7 +58,7 @@ TEST_F(Weaver, ListsAndWritesEachColour)
     // No word here has bit 15 set, and none holds a colour of the palette.
     Bytes rom(256, 0x2A);
     write("game.smc", rom);
-    const RunResult result = weaver({"game.smc", "$41", "ignored"});
+    const RunResult result = weaver({"game.smc", "$41"});
     EXPECT_EQ(result.output, kBanner + kTplLoaded + lines + kRomLoaded + kHexOffset + listing + kDone);
     EXPECT_EQ(result.status, 0);
     std::copy(words.begin(), words.end(), rom.begin() + 0x41);
@@ -249,7 +248,10 @@ TEST_F(Weaver, PaletteTplThatHoldsNoPaletteIsRefused)
 TEST_F(Weaver, PaletteTplErrorsComeFirst)
 {
     RunResult result = weaver({"missing.rom", "0"});
-    EXPECT_EQ(result.output, kBanner + kTplMissing + kTerminate + kPauseText);
+    // The folder it looked in, by its full path.
+    const std::string missing = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the folder it runs in, " +
+                                std::filesystem::canonical(directory()).string() + "\n\n\n";
+    EXPECT_EQ(result.output, kBanner + missing + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
 
     makedirectory("palette.tpl");

@@ -419,8 +419,7 @@ TEST_F(Rows, ZeroFillIsNoEvidence)
               0u)
         << result.output;
     EXPECT_NE(rowreport(result.output, 0)
-                  .find("\n        colours 8 (0000), 9 (0000), 10 (0000), 11 (0000), 12 (0000), "
-                        "13 (0000), 14 (0000), 15 (0000) in no piece"),
+                  .find("\n        colours 8-15 (0000) in no piece:"),
               std::string::npos)
         << result.output;
 }

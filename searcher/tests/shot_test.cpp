@@ -549,7 +549,7 @@ TEST_F(Shot, PartsAndPicturesOfTooFewColoursAreErrors)
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{"shot.png", "10x8"}, "ERROR. The part \"10x8\" is no WxH+X+Y, such as 64x32+120+80."},
+        {{"shot.png", "10x8+3"}, "ERROR. The part \"10x8+3\" is no WxH+X+Y, such as 64x32+120+80."},
         {{"shot.png", "0x8+0+0"}, "ERROR. The part \"0x8+0+0\" is no WxH+X+Y, such as 64x32+120+80."},
         {{"shot.png", "10x8+-1+0"}, "ERROR. The part \"10x8+-1+0\" is no WxH+X+Y, such as 64x32+120+80."},
         {{"shot.png", "10x8+30+0"}, "ERROR. The part 10x8+30+0 lies outside the picture of 32 x 8 pixels."},

@@ -34,25 +34,38 @@ const UsageCase kUsageCases[] = {
      KESTREL_PATH,
      banner("Tintscout", 62),
      {},
-     "Wrong number of input-parameters.\n\nType\n    kestrel.exe <Rom-filename>\n\nto use this tool\n"},
+     "Wrong number of input-parameters.\n\nType\n    kestrel" + kExe + " <Rom-filename>\n\nto use this tool, or\n    kestrel" +
+         kExe + " <Rom-filename> <screenshot> [WxH+X+Y]\n    kestrel" + kExe +
+         " <Rom-filename> <CGRAM dump, savestate or palette file>\n\nto find where the rom stores the colours of a "
+         "screenshot (PNG, BMP, GIF) or of a part of it,\nor every row of a colour memory. kestrel" +
+         kExe + " --help tells more.\n"},
     {"magpie",
      MAGPIE_PATH,
      banner("Tintpicker", 63),
      {"rom.bin"},
-     "Wrong number of input-parameters.\n\nPlease type\n     magpie.exe <rom to open> <offset to extract "
-     "from>\n\nto use this tool\n"},
+     "Wrong number of input-parameters.\n\nPlease type\n     magpie" + kExe +
+         " <rom to open> <offset to extract from>\n\nto use this tool. The offset is decimal (32256), hexadecimal "
+         "(x7E00) or an SNES address\n('$C0:FE00'), as kestrel prints it. magpie" +
+         kExe + " --help tells more.\n"},
     {"weaver",
      WEAVER_PATH,
      banner("Tintsetter", 62),
      {"rom.bin"},
-     "Wrong number of input-parameters.\n\nPlease type\n     weaver.exe <rom to modify> <offset to insert "
-     "palette>\n\nto use this tool\n"},
+     "Wrong number of input-parameters.\n\nPlease type\n     weaver" + kExe +
+         " <rom to modify> <offset to insert palette>\n\nto use this tool, or\n     weaver" + kExe +
+         " <rom to modify> <offset to insert palette> <patch.bps or .ips>\n\nto write the change as a patch and leave "
+         "the rom as it is. The offset is decimal (32256),\nhexadecimal (x7E00) or an SNES address ('$C0:FE00'). "
+         "weaver" +
+         kExe + " --help tells more.\n"},
     {"lyrebird",
      LYREBIRD_PATH,
      banner("Tintswap", 62),
      {"palette.tpl"},
-     "Wrong number of input-parameters.\n\nPlease type\n     lyrebird.exe <palette to read> <palette to write> "
-     "[row]\n\nto use this tool\n"},
+     "Wrong number of input-parameters.\n\nPlease type\n     lyrebird" + kExe +
+         " <palette to read> <palette to write> [row]\n\nto use this tool: it converts the palette of one row of 16 "
+         "colours (0-15, 0 if not given)\nbetween palette.tpl and the files of editors and emulators (.gpl, .pal, "
+         ".act, .bin; dumps and\nsavestates read). lyrebird" +
+         kExe + " --help tells more.\n"},
 };
 
 void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }

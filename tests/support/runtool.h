@@ -18,6 +18,8 @@ struct RunResult {
     // have been "\r\n", which the run checks. A pause of the stop sequences
     // at the end is shown as kPauseText.
     std::string output;
+    // Standard error, where the tools write their notes, with "\n" line ends.
+    std::string errors;
     // With Input::pipe: what the tool left unread of its input.
     std::string unread;
 };
@@ -57,6 +59,13 @@ inline RunOptions permissionsholding()
 
 RunResult runtool(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
                   const RunOptions& options = {});
+
+// How a program's name is typed on the system the tests run on.
+#if defined(_WIN32)
+inline const std::string kExe = ".exe";
+#else
+inline const std::string kExe;
+#endif
 
 // What a pause of the stop sequences leaves in RunResult::output: on POSIX
 // the prompt itself; on Windows the command processor's prompt, whose words

@@ -1,6 +1,7 @@
 #include "runtool.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <sys/syscall.h>
 #endif
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -48,8 +50,11 @@ bool dropoverrides() { return true; }
 #endif
 
 [[noreturn]] void startchild(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& directory, const RunOptions& options, int output, int input)
+                             const std::string& directory, const RunOptions& options, int output, int errors,
+                             int input)
 {
+    dup2(errors, STDERR_FILENO);
+    close(errors);
     if (options.outputfull) {
         close(output);
         output = open("/dev/full", O_WRONLY);
@@ -98,8 +103,9 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
                   const RunOptions& options)
 {
     int pipefds[2];
+    int errorfds[2];
     int inputfds[2] = {-1, -1};
-    if (pipe(pipefds) != 0 || (options.input == Input::pipe && pipe(inputfds) != 0)) {
+    if (pipe(pipefds) != 0 || pipe(errorfds) != 0 || (options.input == Input::pipe && pipe(inputfds) != 0)) {
         throw std::runtime_error("pipe failed");
     }
     if (options.input == Input::pipe) {
@@ -113,15 +119,37 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
     const pid_t child = fork();
     if (child == 0) {
         close(pipefds[0]);
-        startchild(program, arguments, directory, options, pipefds[1], inputfds[0]);
+        close(errorfds[0]);
+        startchild(program, arguments, directory, options, pipefds[1], errorfds[1], inputfds[0]);
     }
     close(pipefds[1]);
+    close(errorfds[1]);
     RunResult result;
     char chunk[4096];
-    for (ssize_t got; (got = ::read(pipefds[0], chunk, sizeof chunk)) > 0;) {
-        result.output.append(chunk, static_cast<std::size_t>(got));
+    // Both pipes at once, so that neither fills while the other is read.
+    pollfd streams[] = {{pipefds[0], POLLIN, 0}, {errorfds[0], POLLIN, 0}};
+    std::string* texts[] = {&result.output, &result.errors};
+    for (int open = 2; open > 0;) {
+        if (poll(streams, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error("poll failed");
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (streams[k].fd < 0 || streams[k].revents == 0) {
+                continue;
+            }
+            const ssize_t got = ::read(streams[k].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                texts[k]->append(chunk, static_cast<std::size_t>(got));
+                continue;
+            }
+            close(streams[k].fd);
+            streams[k].fd = -1;
+            --open;
+        }
     }
-    close(pipefds[0]);
     int status = 0;
     waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -53,9 +54,11 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
         throw std::runtime_error("an input pipe and a full output are POSIX fixtures");
     }
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    Handle reader, writer, input;
+    Handle reader, writer, errorreader, errorwriter, input;
     if (!CreatePipe(&reader.handle, &writer.handle, &inherit, 0) ||
-        !SetHandleInformation(reader.handle, HANDLE_FLAG_INHERIT, 0)) {
+        !SetHandleInformation(reader.handle, HANDLE_FLAG_INHERIT, 0) ||
+        !CreatePipe(&errorreader.handle, &errorwriter.handle, &inherit, 0) ||
+        !SetHandleInformation(errorreader.handle, HANDLE_FLAG_INHERIT, 0)) {
         throw std::runtime_error("CreatePipe failed");
     }
     if (options.input == Input::atend) {
@@ -71,7 +74,7 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = options.input == Input::atend ? input.handle : nullptr;
     startup.hStdOutput = writer.handle;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = errorwriter.handle;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
                         &process)) {
@@ -80,13 +83,24 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
     CloseHandle(process.hThread);
     CloseHandle(writer.handle);
     writer.handle = INVALID_HANDLE_VALUE;
+    CloseHandle(errorwriter.handle);
+    errorwriter.handle = INVALID_HANDLE_VALUE;
 
-    std::string raw;
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(reader.handle, chunk, sizeof chunk, &got, nullptr) && got > 0) {
-        raw.append(chunk, got);
-    }
+    // Standard error beside standard output, so that neither pipe fills
+    // while the other is read.
+    const auto readall = [](HANDLE from) {
+        std::string text;
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(from, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+            text.append(chunk, got);
+        }
+        return text;
+    };
+    std::string rawerrors;
+    std::thread errorsreader([&] { rawerrors = readall(errorreader.handle); });
+    std::string raw = readall(reader.handle);
+    errorsreader.join();
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -94,6 +108,7 @@ RunResult runtool(const std::string& program, const std::vector<std::string>& ar
 
     RunResult result;
     result.status = static_cast<int>(code);
+    result.errors = unixlines(rawerrors);
     const std::size_t pause = raw.rfind(kPausePrompt);
     if (pause != std::string::npos) {
         raw.erase(pause);
