@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -267,9 +268,10 @@ Applied applybps(const std::string& patch, const std::string& rom)
         return refused(PatchFileProblem::damaged);
     }
     constexpr auto kLargest = static_cast<std::uint64_t>(kLargestPatchedRom);
+    constexpr auto kLargestSize = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     PatchFacts facts;
-    facts.size = static_cast<std::int64_t>(std::min(sourcesize.value, kLargest + 1));
-    facts.targetsize = static_cast<std::int64_t>(std::min(targetsize.value, kLargest + 1));
+    facts.size = static_cast<std::int64_t>(std::min(sourcesize.value, kLargestSize));
+    facts.targetsize = static_cast<std::int64_t>(std::min(targetsize.value, kLargestSize));
     if (targetsize.value > kLargest) {
         return refused(PatchFileProblem::toolarge, facts);
     }

@@ -551,6 +551,35 @@ TEST_P(Refuses, WhatDoesNotValidate)
 INSTANTIATE_TEST_SUITE_P(Files, Refuses, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A state cut short says so, with the bytes it has and, where its layout
+// tells, the bytes its kind needs; one of each family.
+TEST(CutShort, SaysHowManyBytesItHasAndNeeds)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"game.bst", cut(mercury({}), 100),
+         "game.bst is cut short: it has 100 bytes, where a bsnes-mercury or higan v094 savestate needs 600 or more."},
+        {"game.bst", cut(mercury({}), 200000),
+         "game.bst is cut short: it has 200000 bytes, where a bsnes-mercury or higan v094 savestate needs 350335 or "
+         "more."},
+        {"game.state", cut(bsnes({}), 150000),
+         "game.state is cut short: it has 150000 bytes, where a bsnes savestate needs 199661 or more."},
+        {"game.bst", cut(bsnes({}), 100),
+         "game.bst is cut short: it has 100 bytes, where a bsnes savestate needs 199661 or more."},
+        {"game-1.bst", cut(bsnesplus(), 263000),
+         "game-1.bst is cut short: it has 263000 bytes, where a bsnes-plus savestate needs 263740 or more."},
+        {"game.zst", cut(zsnes({}), 100000),
+         "game.zst is cut short: it has 100000 bytes, where a ZSNES savestate needs 199699 or more."},
+        {"game.mss", cut(mesen({}), 9), "game.mss is cut short: it has 9 bytes, fewer than a Mesen2 savestate needs."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(memorymessage(c.name, readcolourmemory(c.name, c.file)), c.message) << c.name;
+    }
+}
+
 TEST(StateNames, ByTheExtension)
 {
     const struct {

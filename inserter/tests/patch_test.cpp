@@ -372,3 +372,171 @@ TEST_F(Patch, APatchThatCannotBeWrittenOrReadLeavesAllAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+void putnumber(Bytes& patch, std::uint64_t number)
+{
+    for (;;) {
+        const auto low = static_cast<std::uint8_t>(number & 0x7F);
+        number >>= 7;
+        if (number == 0) {
+            patch.push_back(0x80 | low);
+            return;
+        }
+        patch.push_back(low);
+        --number;
+    }
+}
+
+void putlittle32(Bytes& patch, std::uint32_t value)
+{
+    for (int k = 0; k < 4; ++k) {
+        patch.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+    }
+}
+
+// A BPS of the given sizes and metadata, its actions as given, its
+// checksums those of `source` and `target`.
+Bytes bpsof(const Bytes& source, std::uint64_t targetsize, const std::string& metadata, const Bytes& actions,
+            std::uint32_t targetcrc)
+{
+    Bytes patch = {'B', 'P', 'S', '1'};
+    putnumber(patch, source.size());
+    putnumber(patch, targetsize);
+    putnumber(patch, metadata.size());
+    patch.insert(patch.end(), metadata.begin(), metadata.end());
+    patch.insert(patch.end(), actions.begin(), actions.end());
+    putlittle32(patch, crc32(source));
+    putlittle32(patch, targetcrc);
+    putlittle32(patch, crc32(patch));
+    return patch;
+}
+
+} // namespace
+
+// Patches as other programs make them, of runs of changed bytes: a BPS of
+// SourceRead and TargetRead actions, an IPS of records (same-sized files).
+Bytes bpsdiff(const Bytes& source, const Bytes& target)
+{
+    Bytes actions;
+    for (std::size_t k = 0; k < target.size();) {
+        const bool same = target[k] == source[k];
+        std::size_t end = k;
+        while (end < target.size() && (target[end] == source[end]) == same) {
+            ++end;
+        }
+        putnumber(actions, (end - k - 1) << 2 | (same ? 0 : 1));
+        if (!same) {
+            actions.insert(actions.end(), target.begin() + static_cast<std::ptrdiff_t>(k),
+                           target.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        k = end;
+    }
+    return bpsof(source, target.size(), "", actions, crc32(target));
+}
+
+Bytes ipsdiff(const Bytes& source, const Bytes& target)
+{
+    Bytes patch = {'P', 'A', 'T', 'C', 'H'};
+    for (std::size_t k = 0; k < target.size();) {
+        if (target[k] == source[k]) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < target.size() && target[end] != source[end]) {
+            ++end;
+        }
+        patch.insert(patch.end(), {static_cast<std::uint8_t>(k >> 16), static_cast<std::uint8_t>(k >> 8),
+                                   static_cast<std::uint8_t>(k), static_cast<std::uint8_t>((end - k) >> 8),
+                                   static_cast<std::uint8_t>(end - k)});
+        patch.insert(patch.end(), target.begin() + static_cast<std::ptrdiff_t>(k),
+                     target.begin() + static_cast<std::ptrdiff_t>(end));
+        k = end;
+    }
+    patch.insert(patch.end(), {'E', 'O', 'F'});
+    return patch;
+}
+
+// The metadata of a BPS that another program made (a manifest) stays when an
+// edit is gathered into it.
+TEST_F(Patch, ABpsKeepsItsMetadata)
+{
+    const Bytes rom = randomrom(0x8000, 5);
+    write("rom.smc", rom);
+    const std::string manifest = "<manifest><name>my hack</name></manifest>";
+    Bytes actions;
+    putnumber(actions, (rom.size() - 1) << 2); // one SourceRead of the whole ROM
+    write("hack.bps", bpsof(rom, rom.size(), manifest, actions, crc32(rom)));
+    writepalette(9);
+    ASSERT_EQ(weaver({"rom.smc", "x300", "hack.bps"}).status, 0);
+    const Bytes patch = read("hack.bps");
+    EXPECT_NE(std::string(patch.begin(), patch.end()).find(manifest), std::string::npos);
+    EXPECT_EQ(applybps(patch, rom), weaved(rom, 0x300, randompalette(9)));
+}
+
+// A BPS of 24 bytes that declares a target of 2 GiB is refused before any
+// of it is applied; one within bounds that copies from the target is
+// applied in runs, not a byte at a time.
+TEST_F(Patch, ABpsLargerThanAnyRomIsRefusedBeforeItIsApplied)
+{
+    const Bytes rom(256, 0x11);
+    write("rom.smc", rom);
+    writepalette(2);
+    Bytes actions;
+    putnumber(actions, 0 << 2 | 1); // TargetRead of 1 byte
+    actions.push_back(0x42);
+    putnumber(actions, (0x7FFFFFFEull - 1) << 2 | 3); // TargetCopy from offset 0
+    putnumber(actions, 0);
+    const Bytes bomb = bpsof(rom, 0x7FFFFFFF, "", actions, 0);
+    write("bomb.bps", bomb);
+    const RunResult result = weaver({"rom.smc", "x10", "bomb.bps"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("ERROR. bomb.bps would make a rom of 2147483647 bytes, larger than the 134217728 "
+                                 "bytes (128 MiB) that weaver patches; nothing of it is applied."),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(read("bomb.bps"), bomb);
+    EXPECT_EQ(read("rom.smc"), rom);
+}
+
+// A ROM with a copier header: the patch is of the ROM after it, as patchers
+// and patch sites take it, and so says the note; a patch given that was made
+// for the whole file stays so, and so says the note. Both kinds.
+TEST_F(Patch, OfAHeaderedRomIsOfTheRomAfterTheHeader)
+{
+    const Bytes game = randomrom(0x8000, 6);
+    Bytes file(512, 0x00);
+    file.insert(file.end(), game.begin(), game.end());
+    for (const std::string name : {"hack.bps", "hack.ips"}) {
+        std::filesystem::remove(path(name));
+        write("game.smc", file);
+        writepalette(3);
+        const RunResult result = weaver({"game.smc", "x1200", name});
+        ASSERT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.errors.find("game.smc has a copier header of 512 bytes: " + name +
+                                     " is of the rom after it, as patchers and patch sites expect.\n"),
+                  std::string::npos)
+            << result.errors;
+        Bytes expected = weaved(file, 0x1200, randompalette(3));
+        expected.erase(expected.begin(), expected.begin() + 512);
+        EXPECT_EQ(applied(name, read(name), game), expected) << name;
+        EXPECT_EQ(read("game.smc"), file);
+
+        // A patch that another program made of the whole file, header
+        // included: gathered into as such. A BPS tells by its checksum; an
+        // IPS, which has none, where it reaches past the ROM after the
+        // header (here its last 32 bytes).
+        const Bytes before = weaved(file, name == "hack.bps" ? 0x1200 : file.size() - 32, randompalette(5));
+        const std::string whole = "whole" + name.substr(4);
+        write(whole, name == "hack.bps" ? bpsdiff(file, before) : ipsdiff(file, before));
+        writepalette(4);
+        const RunResult gathered = weaver({"game.smc", "x1400", whole});
+        ASSERT_EQ(gathered.status, 0) << gathered.output;
+        EXPECT_NE(gathered.errors.find(whole + " is of the whole of game.smc, its copier header of 512 bytes included"),
+                  std::string::npos)
+            << gathered.errors;
+        EXPECT_EQ(applied(whole, read(whole), file), weaved(before, 0x1400, randompalette(4))) << whole;
+    }
+}

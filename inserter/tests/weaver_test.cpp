@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -381,3 +382,116 @@ TEST_F(Weaver, AFailedRestoreShowsTheBytesThatStoodThere)
 #endif
 
 } // namespace
+
+// What the third argument makes of a run: a patch for the endings .bps and
+// .ips in any case; for any other, a refusal before anything is read or
+// written, the ROM least of all.
+TEST_F(Weaver, OnlyAPatchsEndingMakesAPatchAndAnyOtherWritesNothing)
+{
+    const Palette palette = randompalette(7);
+    const Bytes rom(0x400, 0x2A);
+    const struct {
+        const char* argument;
+        int status;
+        bool patched; // a patch of this name written
+    } cases[] = {
+        {"hack.bps", 0, true}, {"hack.IPS", 0, true},   {"hack.bsp", 1, false},
+        {"hack.patch", 1, false}, {"hack", 1, false}, {"hack.bps.txt", 1, false},
+    };
+    for (const auto& c : cases) {
+        write("palette.tpl", tplbytes({palette.begin(), palette.end()}));
+        write("rom.smc", rom);
+        const RunResult result = weaver({"rom.smc", "x100", c.argument});
+        EXPECT_EQ(result.status, c.status) << c.argument;
+        EXPECT_EQ(read("rom.smc"), rom) << c.argument;
+        EXPECT_EQ(exists(c.argument), c.patched) << c.argument;
+        if (!c.patched) {
+            EXPECT_EQ(result.output, kBanner + "ERROR. " + c.argument +
+                                         " is no patch's name: a patch ends .bps or .ips (my-hack.bps, my-hack.ips). "
+                                         "Nothing is written." +
+                                         kTerminate + kPauseText);
+            EXPECT_EQ(files(), (std::set<std::string>{"palette.tpl", "rom.smc"})) << c.argument;
+        }
+        std::filesystem::remove(path(c.argument));
+    }
+}
+
+// The notes on standard error: the words changed, each with its offset and
+// its old and new word; none changed; the ROM grown; while standard output
+// stays as it was. In the ROM and in a patch alike.
+TEST_F(Weaver, SaysOnStandardErrorWhatItChanged)
+{
+    std::vector<Rgb> colours(16, Rgb{0, 0, 0});
+    colours[5] = {248, 0, 0};   // 001F
+    colours[10] = {0, 248, 0};  // 03E0
+    write("palette.tpl", tplbytes(colours));
+    const struct {
+        const char* name;
+        Bytes rom;
+        std::vector<std::string> arguments;
+        std::string note;
+    } cases[] = {
+        {"TwoWordsChange", Bytes(0x1040, 0x00), {"rom.smc", "x1000"},
+         "rom.smc: 2 of the 16 words at x1000 changed:\n  x100A  0000 -> 001F\n  x1014  0000 -> 03E0\n"},
+        {"TheRomGrows", Bytes(0x1010, 0x00), {"rom.smc", "x1000"},
+         "rom.smc: 9 of the 16 words at x1000 changed:\n  x100A  0000 -> 001F\n  x1010-x101F  past the end: 8 "
+         "new words\nrom.smc grows from 4112 to 4128 bytes: the palette reaches past its end.\n"},
+        {"InAPatch", Bytes(0x1040, 0x00), {"rom.smc", "x1000", "edit.bps"},
+         "the rom that edit.bps makes: 2 of the 16 words at x1000 changed:\n  x100A  0000 -> 001F\n  x1014  0000 -> "
+         "03E0\n"},
+    };
+    for (const auto& c : cases) {
+        write("rom.smc", c.rom);
+        const RunResult result = weaver(c.arguments);
+        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_EQ(result.errors, c.note) << c.name;
+        EXPECT_EQ(result.output.find("changed"), std::string::npos) << c.name << ": standard output stays";
+    }
+    // Run again at the same place: the words are there already.
+    write("rom.smc", Bytes(0x1040, 0x00));
+    ASSERT_EQ(weaver({"rom.smc", "x1000"}).status, 0);
+    const Bytes written = read("rom.smc");
+    const RunResult again = weaver({"rom.smc", "x1000"});
+    EXPECT_EQ(again.errors, "rom.smc: no word changed: the 16 words at x1000 hold these colours already.\n");
+    EXPECT_EQ(read("rom.smc"), written);
+}
+
+// A six-digit hexadecimal offset meant as an SNES address grows the ROM, as
+// the offset in the file it is; the note says how much and how the address
+// is written.
+TEST_F(Weaver, AnAddressWithoutItsColonSaysTheRomGrew)
+{
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    write("rom.smc", Bytes(0x8000, 0x00));
+    const RunResult result = weaver({"rom.smc", "$C074E8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read("rom.smc").size(), 0xC074E8u + 32);
+    EXPECT_NE(result.errors.find("rom.smc grows from 32768 to 12612872 bytes: the palette reaches past its end.\n"
+                                 "An SNES address is written with a colon: $C0:74E8.\n"),
+              std::string::npos)
+        << result.errors;
+}
+
+#if !defined(_WIN32)
+// Run as a user, for whom the permissions hold: the ROM that can't be
+// written keeps the message that it couldn't be found, and the note says
+// that it is there, and that a patch needs no write to it.
+TEST_F(Weaver, AWriteProtectedRomIsSaidToBeThere)
+{
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    const Bytes rom(0x100, 0x11);
+    write("rom.smc", rom);
+    makereadonly("rom.smc");
+    const RunResult result = weaver({"rom.smc", "x10"}, permissionsholding());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(kRomMissing + kTerminate + kPauseText), std::string::npos) << result.output;
+    EXPECT_EQ(result.errors, "rom.smc is there, but can't be written: it is write-protected, or read-only for you. "
+                             "To share the edit,\nweaver rom.smc x10 edit.bps writes it as a patch instead, and needs "
+                             "no write to the rom.\n");
+    EXPECT_EQ(read("rom.smc"), rom);
+    const RunResult patch = weaver({"rom.smc", "x10", "edit.bps"}, permissionsholding());
+    EXPECT_EQ(patch.status, 0) << patch.output;
+    EXPECT_TRUE(exists("edit.bps"));
+    EXPECT_EQ(read("rom.smc"), rom);
+}
+#endif

@@ -582,4 +582,50 @@ TEST_F(Shot, ARomOfNoBytesIsAnError)
     }
 }
 
+// ImageMagick's WxH, with no offsets, is the part at the top left.
+TEST_F(Shot, APartOfWidthAndHeightAloneStartsAtTheTopLeft)
+{
+    write("game.smc", romwithrow());
+    write("shot.png", png(rowcolours(1, 15, replicated)));
+    const RunResult alone = kestrel({"game.smc", "shot.png", "16x8"});
+    const Bytes table = read("palettes.tsv");
+    const RunResult placed = kestrel({"game.smc", "shot.png", "16x8+0+0"});
+    EXPECT_EQ(alone.status, 0) << alone.output;
+    EXPECT_EQ(alone.output, placed.output);
+    EXPECT_EQ(table, read("palettes.tsv"));
+}
+
+// What kestrel searches by, given first with a ROM's name after it: the
+// arguments are swapped, and the message gives the command to type; nothing
+// is searched or written.
+TEST_F(Shot, ASearchInputBeforeTheRomIsRefusedWithTheCommandToType)
+{
+    write("game.sfc", romwithrow());
+    write("shot.png", png(rowcolours(1, 15, replicated)));
+    write("cgram.bin", Bytes(512, 0x00));
+    const std::string state = "#!s9xsnp:0011\nNAM:000004:game";
+    write("game.000", Bytes(state.begin(), state.end()));
+    const std::string gpl = "GIMP Palette\n0 0 0 black\n";
+    write("palette.gpl", Bytes(gpl.begin(), gpl.end()));
+    const std::set<std::string> before = files();
+    const struct {
+        const char* first;
+        const char* kind;
+    } cases[] = {
+        {"shot.png", "a picture"}, {"game.000", "a savestate"}, {"cgram.bin", "a CGRAM dump"},
+        {"palette.gpl", "a palette file"}};
+    for (const auto& c : cases) {
+        const RunResult result = kestrel({c.first, "game.sfc"});
+        EXPECT_EQ(result.status, 1) << c.first;
+        EXPECT_EQ(result.output, kBanner + "ERROR. " + c.first + " is " + c.kind +
+                                     ", and game.sfc a rom's name: the rom comes first. Type\n    kestrel" + kExe +
+                                     " game.sfc " + c.first + "\nto search the rom by it." + kTerminate + kPauseText);
+        EXPECT_EQ(files(), before) << c.first;
+    }
+    // A ROM named .bin stays a ROM: it is no dump by its size.
+    write("game.bin", romwithrow());
+    write("palette.bmp", palettebitmap(randompalette(3)));
+    EXPECT_EQ(kestrel({"game.bin", "other.sfc"}).status, 0);
+}
+
 } // namespace

@@ -137,6 +137,46 @@ TEST_P(Help, AndVersionAreShownWithoutAPause)
 INSTANTIATE_TEST_SUITE_P(Tools, Help, ::testing::ValuesIn(kHelpCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An argument that looks like an option and names no file is refused by
+// each tool, naming it; a file of such a name, an offset or a row below zero
+// are what they are.
+TEST_F(Family, AnUnknownOptionIsNamedAndPointsAtTheHelp)
+{
+    write("rom.smc", Bytes(256, 0x11));
+    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
+    const struct {
+        const char* name;
+        const char* program;
+        std::string banner;
+        std::vector<std::string> arguments;
+        std::string option;
+    } cases[] = {
+        {"kestrel", KESTREL_PATH, banner("Tintscout", 62), {"-v"}, "-v"},
+        {"kestrel", KESTREL_PATH, banner("Tintscout", 62), {"--verbose", "x.sfc"}, "--verbose"},
+        {"magpie", MAGPIE_PATH, banner("Tintpicker", 63), {"-x", "rom.smc", "0"}, "-x"},
+        {"weaver", WEAVER_PATH, banner("Tintsetter", 62), {"-V", "rom.smc", "0"}, "-V"},
+        {"lyrebird", LYREBIRD_PATH, banner("Tintswap", 62), {"--foo", "a.gpl", "b.tpl"}, "--foo"},
+    };
+    const std::set<std::string> before = files();
+    const Bytes rom = read("rom.smc");
+    for (const auto& c : cases) {
+        const RunResult result = run(c.program, c.arguments);
+        EXPECT_EQ(result.output, c.banner + "ERROR. " + c.option + " is no option of " + c.name + kExe +
+                                     ", and no file of that name is here: " + c.name + kExe +
+                                     " --help tells what it takes." + kTerminate + kPauseText);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(files(), before) << c.name;
+        EXPECT_EQ(read("rom.smc"), rom);
+    }
+    // A file named like one is a file; a negative offset is an offset.
+    write("-rom.sfc", Bytes(256, 0x11));
+    EXPECT_NE(run(MAGPIE_PATH, {"-rom.sfc", "0"}).output.find("Path to file found."), std::string::npos);
+    write("-v", Bytes(256, 0x11));
+    EXPECT_NE(run(MAGPIE_PATH, {"-v", "0"}).output.find("Path to file found."), std::string::npos);
+    EXPECT_NE(run(MAGPIE_PATH, {"rom.smc", "-16"}).output.find("ERROR. The offset lies before the start of the rom."),
+              std::string::npos);
+}
+
 TEST_F(Family, AFileNamedLikeAnOptionIsReachedThroughItsPath)
 {
     write("palette.bmp", palettebitmap(randompalette(99)));
