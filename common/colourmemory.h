@@ -112,10 +112,10 @@ enum class MemoryProblem {
     bstprofile,   // bsnes-mercury's or higan's of an unknown profile (`detail`)
     bstsize,      // bsnes v115's whose size field is not its length
     bstcgram,     // the bsnes family's, its colours not where its layout puts them
-    bsnesplus,    // "BSTC" of another version (`number`) or cut short
+    bsnesplus,    // "BSTC" of another version (`number`)
     bsa,          // higan's file of all the state manager's states
     zsnes,        // ZSNES's that does not validate in the 1.51 layout (`detail`)
-    cutshort,     // a state of a kind (`detail`) that ends early: it has `number` bytes of `needed`
+    cutshort,     // of a kind (`detail`), it ends early: `number` bytes of `needed`
 };
 
 struct ColourMemory {
@@ -130,8 +130,9 @@ struct ColourMemory {
     std::string detail;
     // The name of the ROM that the state was saved from, where it keeps one.
     std::string game;
-    // Of a refused file: the number its message names; of one cut short, the
-    // bytes its kind needs at least, 0 where that is not known.
+    // Of a refused file: the number its message names (of one cut short, the
+    // bytes it has); of one cut short, the bytes its kind needs at least, 0
+    // where that is not known.
     long long number = 0;
     long long needed = 0;
 };

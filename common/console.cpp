@@ -22,7 +22,7 @@ void printbanner(const ToolFrame& frame)
 
 bool namesfile(const std::string& argument) { return openfile(argument.c_str(), "rb").problem != FileProblem::missing; }
 
-// The first argument that is `option` (or `alias`) and names no file.
+// Whether an argument is `option` (or `alias`) and names no file.
 bool asked(const std::vector<std::string>& arguments, const char* option, const char* alias = nullptr)
 {
     return std::any_of(arguments.begin() + 1, arguments.end(), [&](const std::string& argument) {
@@ -112,12 +112,11 @@ int finishrun() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 
 
 void stopwitherror(const std::string& message, const std::string& note)
 {
+    std::fputs((kErrorStart + message).c_str(), stdout);
     if (!note.empty()) {
-        std::fputs((kErrorStart + message).c_str(), stdout);
         printnote(note);
-        stopwithnotice(kTerminateLine);
     }
-    stopwithnotice(kErrorStart + message + kTerminateLine);
+    stopwithnotice(kTerminateLine);
 }
 
 void stopwithnotice(const std::string& text)

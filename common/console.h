@@ -50,7 +50,6 @@ struct CommandLine {
 // without an extension, that names no file is an unknown option.
 //
 // An offset or a row never looks so: they start with a digit after a "-".
-
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
 
 // Ends a run that does not get past its start: with status 0 after the help

@@ -67,6 +67,14 @@ void putbig(std::string& bytes, std::uint32_t value, int width)
     }
 }
 
+// A record of `length` bytes at `offset` just written: a loose end where its
+// first or its last byte is what `rom` holds there.
+void countlooseends(PatchFacts& facts, const std::string& rom, std::size_t offset, std::size_t length)
+{
+    const auto kept = [&](std::size_t at) { return at < rom.size() && facts.target[at] == rom[at]; };
+    facts.looseends += kept(offset) || kept(offset + length - 1) ? 1 : 0;
+}
+
 Applied applyips(const std::string& patch, const std::string& rom)
 {
     if (patch.compare(0, kIpsMagicLength, kIpsMagic) != 0) {
@@ -101,6 +109,7 @@ Applied applyips(const std::string& patch, const std::string& rom)
             for (std::size_t k = 0; k < length; ++k) {
                 putbyte(facts.target, offset + k, patch[at + k]);
             }
+            countlooseends(facts, rom, offset, length);
             at += length;
             continue;
         }
@@ -112,6 +121,7 @@ Applied applyips(const std::string& patch, const std::string& rom)
         for (std::size_t k = 0; k < count; ++k) {
             putbyte(facts.target, offset + k, patch[at + 2]);
         }
+        countlooseends(facts, rom, offset, count);
         at += 3;
     }
     // After "EOF": nothing, or the length to cut the file to.
@@ -121,30 +131,6 @@ Applied applyips(const std::string& patch, const std::string& rom)
         return refused(PatchFileProblem::damaged);
     }
     return {PatchFileProblem::none, facts};
-}
-
-// The IPS's records, from its first on, each as its offset and its length
-// in the target (a run's count), until "EOF" or the first that is cut short.
-template <typename Visit> void eachipsrecord(const std::string& patch, Visit visit)
-{
-    for (std::size_t at = kIpsMagicLength; patch.size() - at >= 5;) {
-        const std::uint32_t offset = big(patch, at, 3);
-        if (offset == kIpsEndOffset) {
-            return;
-        }
-        const std::uint32_t length = big(patch, at + 3, 2);
-        at += 5;
-        if (length == 0) {
-            if (patch.size() - at < 3) {
-                return;
-            }
-            visit(offset, big(patch, at, 2));
-            at += 3;
-            continue;
-        }
-        visit(offset, length);
-        at += length;
-    }
 }
 
 Outcome<std::string, PatchFileProblem> makeips(const std::string& source, const std::string& target)
@@ -383,18 +369,6 @@ Outcome<PatchKind> patchkindofname(const std::string& name)
 Outcome<PatchFacts, PatchFileProblem> applypatch(PatchKind kind, const std::string& patch, const std::string& rom)
 {
     return kind == PatchKind::ips ? applyips(patch, rom) : applybps(patch, rom);
-}
-
-std::size_t ipsloosends(const std::string& patch, const std::string& rom)
-{
-    const Applied applied = applyips(patch, rom);
-    const std::string& target = applied.value.target;
-    const auto kept = [&](std::size_t at) { return at < rom.size() && at < target.size() && target[at] == rom[at]; };
-    std::size_t loose = 0;
-    eachipsrecord(patch, [&](std::uint32_t offset, std::uint32_t length) {
-        loose += kept(offset) || kept(offset + length - 1) ? 1 : 0;
-    });
-    return loose;
 }
 
 Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::string& source, const std::string& target,

@@ -46,7 +46,11 @@ inline constexpr std::int64_t kLargestPatchedRom = std::int64_t{128} << 20;
 
 // What a patch was found to hold, or why it was refused: of a BPS, its
 // source's size and CRC32, the size of its target and its metadata (kept when
-// the patch is written anew); of an IPS, the offset of a record past the ROM.
+// the patch is written anew); of an IPS, the offset of a record past the ROM,
+// and how many of its records start or end on a byte that they leave as the
+// ROM has it. Patch makers write runs of changed bytes, so that of two ROMs
+// an IPS applies to, the one it was made for is the one with fewer such
+// loose ends: an IPS carries no checksum to tell.
 struct PatchFacts {
     std::string target; // the ROM the patch makes
     std::int64_t size = 0;
@@ -54,6 +58,7 @@ struct PatchFacts {
     std::int64_t targetsize = 0;
     std::string metadata;
     std::int64_t offset = 0;
+    std::size_t looseends = 0;
 };
 
 // The ROM that the patch `patch` makes of `rom`, where the patch is one of
@@ -61,12 +66,6 @@ struct PatchFacts {
 // kLargestPatchedRom, or whose action would run past its target, is refused
 // when that is read, before its bytes are made.
 Outcome<PatchFacts, PatchFileProblem> applypatch(PatchKind kind, const std::string& patch, const std::string& rom);
-
-// Of an IPS that applies to `rom`, how many of its records start or end on a
-// byte that they leave as `rom` has it. Patch makers write runs of changed
-// bytes, so that of two ROMs a patch applies to, the one it was made for is
-// the one with fewer: an IPS carries no checksum to tell.
-std::size_t ipsloosends(const std::string& patch, const std::string& rom);
 
 // The patch of the kind that makes `target` of `source`: IPS records for
 // the runs of bytes that differ; BPS of SourceRead and TargetRead actions,

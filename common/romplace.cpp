@@ -42,6 +42,14 @@ Outcome<RomPlace, PlaceProblem> openromplace(const std::string& name, const char
     return {PlaceProblem::none, place};
 }
 
+void noteaddressmeant(const std::string& offset)
+{
+    const std::string address = addressmeant(offset);
+    if (!address.empty()) {
+        printnote(textf(kAddressMeant, address.c_str()));
+    }
+}
+
 std::string placemessage(const RomPlace& place, PlaceProblem problem)
 {
     if (problem != PlaceProblem::address) {

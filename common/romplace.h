@@ -37,5 +37,10 @@ struct RomPlace {
 // went wrong is left to the caller to tell.
 Outcome<RomPlace, PlaceProblem> openromplace(const std::string& name, const char* mode, const std::string& offset);
 
+// Of an offset at or past the end of the ROM: the note that an SNES address
+// is written with a colon, where the offset argument `offset` may have meant
+// one ($C074E8 for $C0:74E8).
+void noteaddressmeant(const std::string& offset);
+
 // The message of an offset or address that is no position of the ROM.
 std::string placemessage(const RomPlace& place, PlaceProblem problem);

@@ -4,7 +4,6 @@
 #include "colourstreams.h"
 #include "console.h"
 #include "magpietexts.h"
-#include "offset.h"
 #include "palette.h"
 #include "platform.h"
 #include "romplace.h"
@@ -39,10 +38,7 @@ void notepastend(const std::string& romname, std::int64_t offset, std::int64_t s
         printnote(textf(kPastEndMany, first + 1, romname.c_str(), bytes,
                         inpart ? textf(kFirstInPart, first + 1).c_str() : ""));
     }
-    const std::string address = addressmeant(argument);
-    if (!address.empty()) {
-        printnote(textf(kAddressMeant, address.c_str()));
-    }
+    noteaddressmeant(argument);
 }
 
 } // namespace

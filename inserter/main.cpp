@@ -83,10 +83,7 @@ void notechanges(const std::string& subject, std::int64_t offset, const std::str
     const std::int64_t end = offset + static_cast<std::int64_t>(kPaletteBytes);
     if (end > size) {
         printnote(textf(kRomGrows, subject.c_str(), static_cast<long long>(size), static_cast<long long>(end)));
-        const std::string address = addressmeant(argument);
-        if (!address.empty()) {
-            printnote(textf(kAddressMeant, address.c_str()));
-        }
+        noteaddressmeant(argument);
     }
 }
 
@@ -178,7 +175,7 @@ int main(int argc, char** argv)
         if (!saved.ok()) {
             stopwitherror(textf(kPatchUnwritable, patch.name.c_str()));
         }
-        if (patch.headeredpatch) {
+        if (ofwholefile(patch)) {
             printnote(textf(kPatchOfWholeFile, patch.name.c_str(), romname.c_str()));
         } else if (patch.header != 0) {
             printnote(textf(kPatchAfterHeader, romname.c_str(), patch.name.c_str()));

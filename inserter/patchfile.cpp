@@ -17,13 +17,12 @@ using Applied = Outcome<PatchFacts, PatchFileProblem>;
 // Whether the patch was made for the whole file, copier header included,
 // rather than for the ROM after it: a BPS tells by its checksum; an IPS that
 // applies to both by its records, which fit the one it was made for.
-bool madeforwholefile(PatchKind kind, const std::string& patch, const Applied& afterheader, const Applied& whole,
-                      const std::string& clean, std::size_t header)
+bool madeforwholefile(const Applied& afterheader, const Applied& whole)
 {
     if (!whole.ok() || !afterheader.ok()) {
         return whole.ok();
     }
-    return kind == PatchKind::ips && ipsloosends(patch, clean) < ipsloosends(patch, clean.substr(header));
+    return whole.value.looseends < afterheader.value.looseends;
 }
 
 } // namespace
@@ -70,15 +69,12 @@ Outcome<PatchedRom, PatchedRomProblem> readpatchedrom(std::FILE* rom, const std:
         read.problem = PatchedRomProblem::patch;
         return read;
     }
-    patched.existed = true;
-    const std::size_t header = patched.header;
-    patched.applied = applypatch(kind, patch.value, patched.clean.substr(header));
-    if (header != 0) {
+    patched.applied = applypatch(kind, patch.value, patched.clean.substr(patched.header));
+    if (patched.header != 0) {
         const Applied whole = applypatch(kind, patch.value, patched.clean);
-        if (madeforwholefile(kind, patch.value, patched.applied, whole, patched.clean, header)) {
+        if (madeforwholefile(patched.applied, whole)) {
             patched.applied = whole;
             patched.header = 0;
-            patched.headeredpatch = true;
         }
     }
     if (!patched.applied.ok()) {
@@ -114,21 +110,25 @@ std::string editedbytes(const PatchedRom& patched, std::int64_t offset, std::siz
 
 bool patchdoesnothing(const PatchedRom& patched) { return patched.edited == patched.clean; }
 
+bool ofwholefile(const PatchedRom& patched)
+{
+    return patched.header == 0 && copierheader(static_cast<std::int64_t>(patched.clean.size())) != 0;
+}
+
 Outcome<Done, PatchWriteProblem> writepatch(PatchedRom& patched, std::int64_t offset, const std::string& bytes)
 {
     const auto at = static_cast<std::size_t>(offset);
     // A change inside the copier header is no change of the ROM after it.
     if (at < patched.header) {
         patched.header = 0;
-        patched.headeredpatch = true;
     }
     std::string& edited = patched.edited;
     if (edited.size() < at + bytes.size()) {
         edited.resize(at + bytes.size(), '\0');
     }
     std::copy(bytes.begin(), bytes.end(), edited.begin() + static_cast<std::ptrdiff_t>(at));
-    const Outcome<std::string, PatchFileProblem> patch = makepatch(
-        patched.kind, patched.clean.substr(patched.header), edited.substr(patched.header), patched.metadata);
+    const Outcome<std::string, PatchFileProblem> patch =
+        makepatch(patched.kind, patched.clean.substr(patched.header), edited.substr(patched.header), patched.metadata);
     if (!patch.ok()) {
         return {PatchWriteProblem::toofar, {}};
     }

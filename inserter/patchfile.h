@@ -35,11 +35,7 @@ struct PatchedRom {
     // The bytes at the start of the file that the patch is not of: a copier
     // header (patchers and patch sites take the ROM without it), or 0.
     std::size_t header = 0;
-    // The ROM has a copier header, and the patch given to gather into was
-    // made for the file with it: the patch stays of the whole file.
-    bool headeredpatch = false;
-    // The patch given existed; its BPS metadata, kept when it is written anew.
-    bool existed = false;
+    // The BPS metadata of the patch given, kept when it is written anew.
     std::string metadata;
     // Why the ROM or the patch could not be read, or why the patch was refused.
     FileProblem romproblem = FileProblem::none;
@@ -69,6 +65,11 @@ std::string editedbytes(const PatchedRom& patched, std::int64_t offset, std::siz
 
 // Whether the patch leaves the ROM as it is.
 bool patchdoesnothing(const PatchedRom& patched);
+
+// Whether the ROM has a copier header and the patch is of the whole file all
+// the same: the patch given to gather into was made so, or the palette lies
+// in the header.
+bool ofwholefile(const PatchedRom& patched);
 
 enum class PatchWriteProblem {
     none,

@@ -27,6 +27,8 @@ std::string firstlooknote()
                        : textf(kFirstLookUnknown, choice.value.asked.c_str(), simdnames().c_str());
 }
 
+constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp, firstlooknote};
+
 // A name as the command to type takes it: quoted where it holds a blank.
 std::string typedargument(const std::string& argument)
 {
@@ -37,14 +39,13 @@ std::string typedargument(const std::string& argument)
 // command that puts them in their places.
 std::string swappedmessage(const std::vector<std::string>& arguments, const char* kind)
 {
-    std::string command = typedname("kestrel") + " " + typedargument(arguments[2]) + " " + typedargument(arguments[1]);
+    std::string command =
+        typedname(kFrame.program) + " " + typedargument(arguments[2]) + " " + typedargument(arguments[1]);
     for (std::size_t k = 3; k < arguments.size(); ++k) {
         command += " " + typedargument(arguments[k]);
     }
     return textf(kRomComesFirst, arguments[1].c_str(), kind, arguments[2].c_str(), command.c_str());
 }
-
-constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp, firstlooknote};
 
 } // namespace
 
@@ -59,15 +60,15 @@ int main(int argc, char** argv)
         stopwitherror(textf(kSimdUnknown, simd.value.asked.c_str(), simdnames().c_str()));
     }
     const std::string& rom = line.arguments[1];
-    if (line.arguments.size() > 2 && isromname(line.arguments[2])) {
-        const std::optional<const char*> kind = kindinromsplace(rom);
-        if (kind) {
-            stopwitherror(swappedmessage(line.arguments, *kind));
-        }
-    }
     // What stands after the ROM is searched by; a ROM's name there is left
-    // alone, as a wildcard that matches several ROMs puts it there.
-    if (line.arguments.size() < 3 || isromname(line.arguments[2])) {
+    // alone, as a wildcard that matches several ROMs puts it there, unless
+    // what stands first is what a search goes by: then the two are swapped.
+    const bool romsecond = line.arguments.size() > 2 && isromname(line.arguments[2]);
+    const std::optional<const char*> firstkind = romsecond ? kindinromsplace(rom) : std::nullopt;
+    if (firstkind) {
+        stopwitherror(swappedmessage(line.arguments, *firstkind));
+    }
+    if (line.arguments.size() < 3 || romsecond) {
         return searchbitmap(rom, simd.value.path);
     }
     const std::string& name = line.arguments[2];

@@ -250,8 +250,9 @@ TEST_F(Weaver, PaletteTplErrorsComeFirst)
 {
     RunResult result = weaver({"missing.rom", "0"});
     // The folder it looked in, by its full path.
-    const std::string missing = "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the folder it runs in, " +
-                                std::filesystem::canonical(directory()).string() + "\n\n\n";
+    const std::string missing =
+        "ERROR. palette.tpl not found.\nThe tool needs the palette.tpl in the folder it runs in, " +
+        std::filesystem::canonical(directory()).string() + "\n\n\n";
     EXPECT_EQ(result.output, kBanner + missing + kTerminate + kPauseText);
     EXPECT_EQ(result.status, 1);
 
@@ -283,6 +284,16 @@ TEST_F(Weaver, WriteProtectedRomIsNotFound)
     EXPECT_NE(result.output.find("31|31|31\n" + kRomMissing + kTerminate + kPauseText), std::string::npos)
         << result.output;
     EXPECT_EQ(result.status, 1);
+    // The note says that it is there, and that a patch needs no write to it.
+    EXPECT_EQ(result.errors, "rom.bin is there, but can't be written: it is write-protected, or read-only for you. "
+                             "To share the edit,\nweaver" +
+                                 kExe +
+                                 " rom.bin 0 edit.bps writes it as a patch instead, and needs no write to the "
+                                 "rom.\n");
+    EXPECT_EQ(read("rom.bin"), rom);
+    const RunResult patch = weaver({"rom.bin", "0", "edit.bps"}, permissionsholding());
+    EXPECT_EQ(patch.status, 0) << patch.output;
+    EXPECT_TRUE(exists("edit.bps"));
     EXPECT_EQ(read("rom.bin"), rom);
 }
 
@@ -395,8 +406,8 @@ TEST_F(Weaver, OnlyAPatchsEndingMakesAPatchAndAnyOtherWritesNothing)
         int status;
         bool patched; // a patch of this name written
     } cases[] = {
-        {"hack.bps", 0, true}, {"hack.IPS", 0, true},   {"hack.bsp", 1, false},
-        {"hack.patch", 1, false}, {"hack", 1, false}, {"hack.bps.txt", 1, false},
+        {"hack.bps", 0, true},    {"hack.IPS", 0, true}, {"hack.bsp", 1, false},
+        {"hack.patch", 1, false}, {"hack", 1, false},    {"hack.bps.txt", 1, false},
     };
     for (const auto& c : cases) {
         write("palette.tpl", tplbytes({palette.begin(), palette.end()}));
@@ -422,8 +433,8 @@ TEST_F(Weaver, OnlyAPatchsEndingMakesAPatchAndAnyOtherWritesNothing)
 TEST_F(Weaver, SaysOnStandardErrorWhatItChanged)
 {
     std::vector<Rgb> colours(16, Rgb{0, 0, 0});
-    colours[5] = {248, 0, 0};   // 001F
-    colours[10] = {0, 248, 0};  // 03E0
+    colours[5] = {248, 0, 0};  // 001F
+    colours[10] = {0, 248, 0}; // 03E0
     write("palette.tpl", tplbytes(colours));
     const struct {
         const char* name;
@@ -431,12 +442,18 @@ TEST_F(Weaver, SaysOnStandardErrorWhatItChanged)
         std::vector<std::string> arguments;
         std::string note;
     } cases[] = {
-        {"TwoWordsChange", Bytes(0x1040, 0x00), {"rom.smc", "x1000"},
+        {"TwoWordsChange",
+         Bytes(0x1040, 0x00),
+         {"rom.smc", "x1000"},
          "rom.smc: 2 of the 16 words at x1000 changed:\n  x100A  0000 -> 001F\n  x1014  0000 -> 03E0\n"},
-        {"TheRomGrows", Bytes(0x1010, 0x00), {"rom.smc", "x1000"},
+        {"TheRomGrows",
+         Bytes(0x1010, 0x00),
+         {"rom.smc", "x1000"},
          "rom.smc: 9 of the 16 words at x1000 changed:\n  x100A  0000 -> 001F\n  x1010-x101F  past the end: 8 "
          "new words\nrom.smc grows from 4112 to 4128 bytes: the palette reaches past its end.\n"},
-        {"InAPatch", Bytes(0x1040, 0x00), {"rom.smc", "x1000", "edit.bps"},
+        {"InAPatch",
+         Bytes(0x1040, 0x00),
+         {"rom.smc", "x1000", "edit.bps"},
          "the rom that edit.bps makes: 2 of the 16 words at x1000 changed:\n  x100A  0000 -> 001F\n  x1014  0000 -> "
          "03E0\n"},
     };
@@ -471,27 +488,3 @@ TEST_F(Weaver, AnAddressWithoutItsColonSaysTheRomGrew)
               std::string::npos)
         << result.errors;
 }
-
-#if !defined(_WIN32)
-// Run as a user, for whom the permissions hold: the ROM that can't be
-// written keeps the message that it couldn't be found, and the note says
-// that it is there, and that a patch needs no write to it.
-TEST_F(Weaver, AWriteProtectedRomIsSaidToBeThere)
-{
-    write("palette.tpl", tplbytes(std::vector<Rgb>(16, Rgb{248, 248, 248})));
-    const Bytes rom(0x100, 0x11);
-    write("rom.smc", rom);
-    makereadonly("rom.smc");
-    const RunResult result = weaver({"rom.smc", "x10"}, permissionsholding());
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find(kRomMissing + kTerminate + kPauseText), std::string::npos) << result.output;
-    EXPECT_EQ(result.errors, "rom.smc is there, but can't be written: it is write-protected, or read-only for you. "
-                             "To share the edit,\nweaver rom.smc x10 edit.bps writes it as a patch instead, and needs "
-                             "no write to the rom.\n");
-    EXPECT_EQ(read("rom.smc"), rom);
-    const RunResult patch = weaver({"rom.smc", "x10", "edit.bps"}, permissionsholding());
-    EXPECT_EQ(patch.status, 0) << patch.output;
-    EXPECT_TRUE(exists("edit.bps"));
-    EXPECT_EQ(read("rom.smc"), rom);
-}
-#endif
