@@ -142,12 +142,16 @@ inline constexpr char kShotHolds[] = "        holds:";
 inline constexpr char kShotLacks[] = "        lacks:";
 inline constexpr char kShotZeroHeld[] = ", and %s as colour 0";
 // The table that a window is a row of, from its first row on; or, where it
-// is none and its colours fill not slots 1-15, that their slots are a guess.
+// is none and its colours fill not slots 1-15, where they stand: in a row
+// on its own, or, where nothing around shows where the rows start, slots
+// that are a guess.
 inline constexpr char kShotInTable[] = "        in a table of %s from x%llX\n";
 inline constexpr char kTableOfRows[] = "16-colour rows";
 inline constexpr char kTableOfRecords[] = "15-colour records";
 inline constexpr char kShotNoTable[] =
     "        no table around: the colours stand in slots %d-%d here, which may not be the game's\n";
+inline constexpr char kShotSlotsGuessed[] = "        its slots are a guess: the colours stand in slots %d-%d here, and "
+                                            "nothing around shows where the game's row starts\n";
 inline constexpr char kShotNowhere[] =
     "No window holds %zu or more of the picture's colours where chance would not put them:\nperhaps they are set by "
     "code, computed or compressed.\n";
@@ -162,7 +166,7 @@ inline constexpr char kWhiteName[] = "white (7FFF)";
 inline constexpr char kShotCovered[] = "\n%s %s %zu of the %zu colours";
 inline constexpr char kShotAllCovered[] = "\n%s %s all %zu colours\n";
 inline constexpr char kShotZeros[] = "; %s";
-inline constexpr char kShotColourZero[] = "%s is colour 0 of %s";
+inline constexpr char kShotColourIn[] = "%s is colour %d of %s";
 inline constexpr char kShotMissing[] = "; %s %s in no table: probably set by code\n";
 inline constexpr char kShotMore[] = " and %zu more";
 inline constexpr char kShotTableHeader[] = "rank\toffset\taddress\tchance\tcolours\tholds\tcommand\n";

@@ -153,6 +153,17 @@ ShotColours shotcolours(const std::vector<ColourCount>& colours)
     return {wordsbypixels(colours, widening), widening, opaque == 0 ? 0 : double(explained[best]) / double(opaque)};
 }
 
+// The words searched for each colour: of an approximate picture, those
+// within a level of it too.
+std::vector<std::vector<std::uint16_t>> searchedwords(const ShotColours& colours, bool approximate)
+{
+    std::vector<std::vector<std::uint16_t>> words;
+    for (const std::uint16_t word : colours.words) {
+        words.push_back(approximate ? withinalevel(ColourWord{word}) : std::vector<std::uint16_t>{word});
+    }
+    return words;
+}
+
 } // namespace
 
 int searchpicture(const std::string& romname, const std::string& name, const std::string& bytes,
@@ -185,12 +196,7 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     if (approximate) {
         std::printf(kPictureApproximate, 100 * kExplainedShare, 100 * colours.explained);
     }
-    // Of an approximate picture, each colour stands for the words within a
-    // level of it too.
-    std::vector<std::vector<std::uint16_t>> words;
-    for (const std::uint16_t word : colours.words) {
-        words.push_back(approximate ? withinalevel(ColourWord{word}) : std::vector<std::uint16_t>{word});
-    }
+    const std::vector<std::vector<std::uint16_t>> words = searchedwords(colours, approximate);
 
     const Outcome<MappedRom, RomProblem> rom = openmappedrom(romname);
     if (!rom.ok()) {
@@ -199,8 +205,23 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     printmapping(romname, rom.value);
     std::printf(kSearchingPicture, romname.c_str());
     const RomOpener reopen = romopener(romname);
+    const SearchWays ways = searchways(rom.value.size, path);
+    // A part's rows stand on the lattice that the rest of the picture shows:
+    // the whole picture is searched first for it.
+    Lattice lattice;
+    if (partname != nullptr) {
+        const ShotColours whole = shotcolours(colourcounts(pixels, {pixels.width, pixels.height, 0, 0}));
+        if (whole.words.size() >= kFewestShotColours) {
+            const Outcome<ShotFinding, SearchProblem> around = findwindows(
+                rom.value.file, rom.value.size, searchedwords(whole, whole.explained < kExplainedShare), reopen, ways);
+            if (!around.ok()) {
+                stopwitherror(rommessage(romname, RomProblem::unreadable));
+            }
+            lattice = around.value.lattice;
+        }
+    }
     const Outcome<ShotFinding, SearchProblem> found =
-        findwindows(rom.value.file, rom.value.size, words, reopen, searchways(rom.value.size, path));
+        findwindows(rom.value.file, rom.value.size, words, reopen, ways, lattice);
     if (!found.ok()) {
         stopwitherror(rommessage(romname, RomProblem::unreadable));
     }

@@ -84,6 +84,44 @@ void printnowhere(const ShotReport& report)
     std::printf(kShotTooCommon, kFewestColours, listed(common).c_str(), common.size() == 1 ? kIs : kAre, rest.c_str());
 }
 
+// A word that a window offered, or a row of its table, holds: where and in
+// which slot.
+struct StoredWord {
+    std::uint16_t word;
+    int slot;
+    std::int64_t window;
+};
+
+// The words in slot 0 of each window offered, then those of every row of
+// their tables, row by row, slot by slot.
+std::vector<StoredWord> storedwords(const std::vector<Window>& windows, const RomReader& read)
+{
+    std::vector<StoredWord> stored;
+    for (const Window& window : windows) {
+        if (const std::optional<ColourWord> word = romwords(window.offset, read)[0]) {
+            stored.push_back({word->colour().value, 0, window.offset});
+        }
+    }
+    for (const Window& window : windows) {
+        if (!window.row || window.row->rows == 0) {
+            continue;
+        }
+        const TableRow& table = *window.row;
+        const std::int64_t stride = table.kind == TableKind::rows ? kPaletteBytes : kPaletteBytes - 2;
+        const std::int64_t first = table.first - (table.window - table.row);
+        for (int r = 0; r < table.rows; ++r) {
+            const std::int64_t offset = first + r * stride;
+            const RomWords words = romwords(offset, read);
+            for (int slot = table.kind == TableKind::rows ? 0 : 1; slot < int{kColours}; ++slot) {
+                if (const auto& word = words[static_cast<std::size_t>(slot)]) {
+                    stored.push_back({word->colour().value, slot, offset});
+                }
+            }
+        }
+    }
+    return stored;
+}
+
 } // namespace
 
 void printshotreport(const ShotReport& report, const RomReader& read)
@@ -122,9 +160,9 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         if (colours <= kListedLacking && !lacking.empty()) {
             printwords(kShotLacks, lacking, std::nullopt);
         }
-        if (window.table) {
-            std::printf(kShotInTable, window.table->kind == TableKind::rows ? kTableOfRows : kTableOfRecords,
-                        static_cast<unsigned long long>(window.table->first));
+        if (window.row && window.row->rows > 0) {
+            std::printf(kShotInTable, window.row->kind == TableKind::rows ? kTableOfRows : kTableOfRecords,
+                        static_cast<unsigned long long>(window.row->first));
         } else if (window.held.size() < std::size_t{kSlots}) {
             // The slots of the colours it holds, the fill among them.
             int first = kSlots + 1;
@@ -137,7 +175,7 @@ void printshotreport(const ShotReport& report, const RomReader& read)
                     last = slot;
                 }
             }
-            std::printf(kShotNoTable, first, last);
+            std::printf(window.row ? kShotNoTable : kShotSlotsGuessed, first, last);
         }
         printcolours(windowwords(words), report.swatches);
     }
@@ -150,27 +188,22 @@ void printshotreport(const ShotReport& report, const RomReader& read)
             held[c] = true;
         }
     }
-    // The words in slot 0 of every window offered, and whose they are.
-    std::vector<std::optional<ColourWord>> slotzeros;
-    std::vector<std::string> zeroplaces;
-    for (const Window& window : report.windows) {
-        slotzeros.push_back(romwords(window.offset, read)[0]);
-        zeroplaces.push_back(offsettext(window));
-    }
-    // Of the colours in no slot 1-15, those in slot 0 of one of the windows:
-    // colour 0, which a screen shows as its backdrop.
+    // Of the colours in no slot 1-15 of the few, where the windows offered
+    // hold them: in slot 0 (colour 0, which a screen shows as its backdrop),
+    // or in a row of their tables. Only those that none of these holds are
+    // in no table.
+    const std::vector<StoredWord> stored = storedwords(report.windows, read);
     std::vector<std::string> zeros;
     std::vector<std::string> missing;
     for (std::size_t c = 0; c < colours; ++c) {
         if (held[c]) {
             continue;
         }
-        const auto slotzero = std::find_if(slotzeros.begin(), slotzeros.end(), [&](const auto& word) {
-            return word && word->colour().value == report.colours[c];
-        });
-        if (slotzero != slotzeros.end()) {
-            zeros.push_back(textf(kShotColourZero, hexword(report.colours[c]).c_str(),
-                                  zeroplaces[static_cast<std::size_t>(slotzero - slotzeros.begin())].c_str()));
+        const auto place = std::find_if(stored.begin(), stored.end(),
+                                        [&](const StoredWord& word) { return word.word == report.colours[c]; });
+        if (place != stored.end()) {
+            zeros.push_back(textf(kShotColourIn, hexword(report.colours[c]).c_str(), place->slot,
+                                  textf(kOffsetText, static_cast<unsigned long long>(place->window)).c_str()));
         } else {
             missing.push_back(hexword(report.colours[c]));
         }

@@ -53,6 +53,11 @@ public:
         }
         return figure;
     }
+    // The same among `places` windows of the ROM in place of all of them.
+    double among(const std::vector<std::size_t>& held, std::int64_t places) const
+    {
+        return of(held) / ways_[0] * double(places);
+    }
 
 private:
     std::vector<double> held_;
@@ -223,24 +228,33 @@ constexpr std::uint16_t kWhite = 0x7FFF;
 // What an erased ROM's bytes read as, between its tables.
 constexpr std::uint16_t kPadding = 0xFFFF;
 
-// A window lined up with the ROM's tables: moved into the row of a table
-// around its colours (tablearound), at the row's own offset; where no
-// stride shows one, of the places up to two words away that hold as many of
-// the picture's colours (counting that of slot 0 for these), the one whose
-// slot 0 holds a screen's backdrop (the most common colour of a picture of
-// more colours than a row has), or a black or white word that starts a table
-// (after the padding of 0xFF bytes or at the start of the ROM), which a screen
-// shows as colour 0; then one a multiple of 32 bytes from a window chosen before;
-// else where it is. A window moved keeps only what its new place holds, and
-// only while that is still evidence.
-bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, const Chances& chances, bool screen,
-                 const std::vector<Window>& chosen, Window& window)
+// A window lined up with the ROM's rows: moved into the row around its
+// colours on the lattice that the evidence gives (tablearound), at the row's
+// own offset, `lattice` the windows known to be rows; where nothing decides
+// the lattice its slots are a guess: of the places up to two words away that
+// hold as many of the picture's colours (counting that of slot 0 for these),
+// the one whose slot 0 holds a screen's backdrop (the most common colour of
+// a picture of more colours than a row has), or a black or white word that
+// starts a table (after the padding of 0xFF bytes or at the start of the
+// ROM), which a screen shows as colour 0; then one a multiple of 32 bytes
+// from a window chosen before; else where it is. A window moved keeps only
+// what its new place holds (on the lattice, its colour 0 counted), and only
+// while that is still evidence; a window that the lattice puts across two
+// rows whose rows hold too little to tell is none.
+enum class Lining {
+    kept,
+    none,
+    unreadable,
+};
+
+Lining alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, const Chances& chances, bool screen,
+                 const std::vector<std::int64_t>& lattice, const std::vector<Window>& chosen, Window& window)
 {
     const WordLook& look = words.look;
     const std::int64_t start = std::max<std::int64_t>(window.offset - kTableReach, 0);
     std::string bytes;
     if (!readbytes(rom, start, static_cast<std::size_t>(window.offset - start + kPaletteBytes + kTableReach), bytes)) {
-        return false;
+        return Lining::unreadable;
     }
     const auto raw = [&](std::int64_t offset) -> std::optional<std::uint16_t> {
         const std::int64_t at = offset - start;
@@ -285,11 +299,13 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
     Window aligned = window;
     // The colour in slot 0 of a window that moved to put it there.
     std::optional<std::size_t> opener;
-    const Outcome<TableRow> table = tablearound(bytes, start, hits);
-    if (table.ok() && table.value.window >= 0) {
-        aligned.offset = table.value.window;
-        aligned.table = table.value;
+    const Outcome<TableRow> row = tablearound(bytes, start, hits, lattice);
+    if (row.ok() && row.value.window >= 0) {
+        aligned.offset = row.value.window;
+        aligned.row = row.value;
+        opener = colourat(aligned.offset, true);
     } else {
+        aligned.row.reset();
         const auto startsatable = [&](std::int64_t offset) {
             const std::optional<std::uint16_t> word = raw(offset);
             const std::optional<std::uint16_t> before = raw(offset - 2);
@@ -323,8 +339,8 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
         }
     }
     if (aligned.offset == window.offset) {
-        window.table = aligned.table;
-        return true;
+        window.row = aligned.row;
+        return Lining::kept;
     }
     std::vector<std::size_t> evidence = heldat(aligned.offset, true);
     if (opener && colourat(aligned.offset, true)) {
@@ -343,15 +359,149 @@ bool alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, cons
     }
     if (evidence.size() >= kFewestColours && aligned.chance < kLargestChance) {
         window = aligned;
+        return Lining::kept;
+    }
+    return aligned.row ? Lining::none : Lining::kept;
+}
+
+// A row that the picture holds whole: every slot 1-15 of the window at
+// `offset` is one of the picture's colours (bit 15 clear), of several
+// colours. Of two that overlap, the row is the one of more colours in slots
+// 0-15, then of more slots that hold them: slot 0 too.
+struct WholeRow {
+    std::int64_t offset;
+    std::pair<std::size_t, int> holds; // colours, slots
+};
+constexpr std::size_t kFewestWholeColours = 6;
+
+// The rows held whole whose slots 1-15 overlap those of `window`; false
+// when the ROM cannot be read.
+bool wholerows(std::FILE* rom, std::int32_t size, const ShotWords& words, const Window& window,
+               std::vector<WholeRow>& rows)
+{
+    const std::int64_t start = std::max<std::int64_t>(window.offset - kSpan, 0);
+    std::string bytes;
+    if (!readbytes(rom, start, static_cast<std::size_t>(window.offset + kSpan - start) + kPaletteBytes, bytes)) {
+        return false;
+    }
+    // The picture's colour that the word at `offset` is, if it is one.
+    const auto colourat = [&](std::int64_t offset) -> std::optional<std::size_t> {
+        const std::int64_t at = offset - start;
+        if (at < 0 || at + 1 >= static_cast<std::int64_t>(bytes.size()) || offset + 1 >= size) {
+            return std::nullopt;
+        }
+        const auto word = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at)]) |
+                                                     static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at + 1)])
+                                                         << 8);
+        if (word > kColourBits || !words.look.holds(word)) {
+            return std::nullopt;
+        }
+        return words.colourof[words.look.of(word)];
+    };
+    for (std::int64_t offset = window.offset - kSpan + 2; offset < window.offset + kSpan; offset += 2) {
+        std::vector<std::size_t> held;
+        for (std::int64_t slot = 1; slot <= kSlots && offset >= 0; ++slot) {
+            const std::optional<std::size_t> colour = colourat(offset + 2 * slot);
+            if (!colour) {
+                break;
+            }
+            held.push_back(*colour);
+        }
+        const bool whole = held.size() == std::size_t{kSlots};
+        const std::optional<std::size_t> zero = colourat(offset);
+        distinct(held);
+        if (whole && held.size() >= kFewestWholeColours) {
+            if (zero) {
+                held.push_back(*zero);
+                distinct(held);
+            }
+            rows.push_back({offset, {held.size(), kSlots + (zero ? 1 : 0)}});
+        }
     }
     return true;
+}
+
+// Of the rows held whole, those that overlap none that holds as much or
+// more: their offsets.
+std::vector<std::int64_t> pinningrows(std::vector<WholeRow> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const WholeRow& a, const WholeRow& b) { return a.offset < b.offset; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const WholeRow& a, const WholeRow& b) { return a.offset == b.offset; }),
+               rows.end());
+    std::vector<std::int64_t> pins;
+    for (const WholeRow& row : rows) {
+        const bool rivalled = std::any_of(rows.begin(), rows.end(), [&row](const WholeRow& other) {
+            return other.offset != row.offset && (other.offset - row.offset) % 2 == 0 &&
+                   std::abs(other.offset - row.offset) < kSpan && other.holds >= row.holds;
+        });
+        if (!rivalled) {
+            pins.push_back(row.offset);
+        }
+    }
+    return pins;
+}
+
+// The rows of `tables` that hold 3 or more of the picture's colours, fill
+// among them, in slots 1-15, where chance would not put them among the
+// tables' rows: the surest first.
+Outcome<std::vector<Window>> tablewindows(std::FILE* rom, const ShotWords& words,
+                                          const Chances& chances, std::vector<TableRow> tables)
+{
+    std::sort(tables.begin(), tables.end(), [](const TableRow& a, const TableRow& b) {
+        return std::make_pair(a.first, a.kind) < std::make_pair(b.first, b.kind);
+    });
+    tables.erase(std::unique(tables.begin(), tables.end(),
+                             [](const TableRow& a, const TableRow& b) { return a.first == b.first && a.kind == b.kind; }),
+                 tables.end());
+    std::int64_t places = 0;
+    for (const TableRow& table : tables) {
+        places += table.rows;
+    }
+    std::vector<Window> found;
+    for (const TableRow& table : tables) {
+        const std::int64_t stride = table.kind == TableKind::rows ? kPaletteBytes : kPaletteBytes - 2;
+        for (int r = 0; r < table.rows; ++r) {
+            Window window;
+            window.offset = table.first - (table.row - table.window) + r * stride;
+            std::string bytes;
+            if (!readbytes(rom, window.offset, kPaletteBytes, bytes)) {
+                return {Unexplained::failed, {}};
+            }
+            window.firstslot = kSlots + 1;
+            for (int slot = 1; slot <= kSlots && 2 * slot + 1 < static_cast<int>(bytes.size()); ++slot) {
+                const auto word = static_cast<std::uint16_t>(
+                    (static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * slot)]) |
+                     static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * slot + 1)]) << 8) &
+                    kColourBits);
+                if (words.look.holds(word)) {
+                    window.held.push_back(words.colourof[words.look.of(word)]);
+                    window.firstslot = std::min(window.firstslot, slot);
+                    window.lastslot = slot;
+                }
+            }
+            distinct(window.held);
+            window.chance = chances.among(window.held, places);
+            window.row = table;
+            window.row->row = table.first + r * stride;
+            window.row->window = window.offset;
+            if (window.held.size() >= kFewestColours && window.chance < kLargestChance) {
+                found.push_back(std::move(window));
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Window& a, const Window& b) {
+        return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
+    });
+    return {Unexplained::none, found};
 }
 
 } // namespace
 
 Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t size,
                                                 const std::vector<std::vector<std::uint16_t>>& colours,
-                                                const RomOpener& reopen, const SearchWays& ways)
+                                                const RomOpener& reopen, const SearchWays& ways,
+                                                const Lattice& around)
 {
     // Each word of the first colour that it stands for.
     ShotWords words;
@@ -415,15 +565,29 @@ Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t siz
     candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                  [](const Window& a, const Window& b) { return a.offset == b.offset; }),
                      candidates.end());
-    // Each window with the fill it holds and lined up with the tables, then
-    // kept unless it overlaps a surer one: a window across two rows of a
-    // table becomes the row of most of its colours, and the other's own
+    // Each window with the fill it holds; the rows held whole around them,
+    // which pin the lattice of the rows around; then each lined up with the ROM's
+    // rows and kept unless it overlaps a surer one: a window across two rows
+    // of a table becomes the row of most of its colours, and the other's own
     // window is kept too.
+    std::vector<WholeRow> whole;
+    for (Window& window : candidates) {
+        if (!withfill(rom, size, words, window) || !wholerows(rom, size, words, window, whole)) {
+            return {SearchProblem::unreadable, {}};
+        }
+    }
+    Lattice lattice{pinningrows(whole), {}};
+    std::vector<std::int64_t> pins = lattice.rows;
+    pins.insert(pins.end(), around.rows.begin(), around.rows.end());
     std::vector<Window> chosen;
     const bool screen = colours.size() > kColours;
     for (Window& window : candidates) {
-        if (!withfill(rom, size, words, window) || !alignwindow(rom, size, words, chances, screen, chosen, window)) {
+        const Lining lined = alignwindow(rom, size, words, chances, screen, pins, chosen, window);
+        if (lined == Lining::unreadable) {
             return {SearchProblem::unreadable, {}};
+        }
+        if (lined == Lining::none) {
+            continue;
         }
         const auto overlaps = [&window](const Window& better) {
             return (better.offset - window.offset) % 2 == 0 && std::abs(better.offset - window.offset) < kSpan;
@@ -432,14 +596,31 @@ Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t siz
             chosen.push_back(std::move(window));
         }
     }
+    if (chosen.empty() && !around.tables.empty()) {
+        Outcome<std::vector<Window>> rows = tablewindows(rom, words, chances, around.tables);
+        if (!rows.ok()) {
+            return {SearchProblem::unreadable, {}};
+        }
+        chosen = std::move(rows.value);
+    }
+    // The surest first; of two as sure, the one lined up with the ROM's rows.
     std::stable_sort(chosen.begin(), chosen.end(), [](const Window& a, const Window& b) {
-        return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
+        return std::make_tuple(a.chance, !a.row, a.firstslot, a.offset) <
+               std::make_tuple(b.chance, !b.row, b.firstslot, b.offset);
     });
     std::vector<bool> common(colours.size(), false);
     for (std::size_t w = 0; w < list.size(); ++w) {
         common[words.colourof[w]] = common[words.colourof[w]] || look.isfill(w);
     }
-    return {SearchProblem::none, {chosen, common}};
+    for (const Window& window : chosen) {
+        if (window.row) {
+            lattice.rows.push_back(window.offset);
+            if (window.row->rows > 0) {
+                lattice.tables.push_back(*window.row);
+            }
+        }
+    }
+    return {SearchProblem::none, {std::move(chosen), std::move(common), std::move(lattice)}};
 }
 
 std::vector<Window> coveringwindows(const std::vector<Window>& windows)

@@ -27,9 +27,9 @@ struct Window {
     // to choose them among the picture's colours x for each the chance that
     // 15 words hold it, from its count in the ROM.
     double chance = 0;
-    // The row of the ROM's table that it is, where the ROM holds a table
-    // around its colours.
-    std::optional<TableRow> table;
+    // The row of the ROM's lattice that it is, where the rows around show
+    // one (TableRow::rows: of a table); else its slots are a guess.
+    std::optional<TableRow> row;
 };
 
 // The windows of the ROM, a regular file of `size` bytes open at its start,
@@ -44,15 +44,29 @@ struct Window {
 // 64th of their offsets or more: 0x0000, 0x7FFF) are no evidence and
 // matched in no window; they are the colours that the finding names common.
 // Searched as `ways` says, parts after the first
-// through streams from `reopen` (as the row search).
+// through streams from `reopen` (as the row search). `around` is what a
+// search of the rest of the picture found of the ROM's rows: its rows pin
+// the phase of the rows around them, and of a part's colours that are too
+// few or too common to place a window anywhere in the ROM, a row of its
+// tables that holds 3 or more is a window, its chance figure that of the
+// tables' rows.
+//
+// What a search shows of the ROM's lattice: the windows known to be rows
+// (held whole, or lined up by the rows around them), and their tables.
+struct Lattice {
+    std::vector<std::int64_t> rows;
+    std::vector<TableRow> tables;
+};
 struct ShotFinding {
     std::vector<Window> windows;
     // Of each colour, whether it is fill: too common in the ROM to tell.
     std::vector<bool> common;
+    Lattice lattice;
 };
 Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t size,
                                                 const std::vector<std::vector<std::uint16_t>>& colours,
-                                                const RomOpener& reopen, const SearchWays& ways);
+                                                const RomOpener& reopen, const SearchWays& ways,
+                                                const Lattice& around = {});
 
 // The few windows, in the order given, that together hold the most of the
 // picture's colours: each that adds colours that none before holds, the one

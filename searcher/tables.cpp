@@ -3,22 +3,28 @@
 #include "palette.h"
 
 #include <algorithm>
-#include <array>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
 constexpr std::uint16_t kFlag = 0x8000;
-// A row of a table holds a flag in bit 15 at no more than this many words,
-// and at least this many colours besides its start word.
+constexpr std::uint16_t kTransparent = 0x0000;
+// What an erased ROM's bytes read as, between its tables.
+constexpr std::uint16_t kPadding = 0xFFFF;
+// A row of colour words holds a flag in bit 15 at no more than this many
+// words, and at least this many colours: a run of one word (padding, a
+// cleared table) or of two (tile data) is none.
 constexpr int kMostFlags = 2;
 constexpr std::size_t kFewestRowColours = 3;
 
 struct Stride {
     TableKind kind;
     std::int64_t words;
+    std::int64_t zero; // of the window, the word before the row's: a record's colour 0 is not stored
 };
-constexpr Stride kStrides[] = {{TableKind::rows, 16}, {TableKind::records, 15}};
+constexpr Stride kStrides[] = {{TableKind::rows, 16, 0}, {TableKind::records, 15, 1}};
 
 // The words of one parity from the first offset of that parity on.
 class Words {
@@ -39,8 +45,10 @@ public:
                                           static_cast<std::uint8_t>(bytes_[at + 1]) << 8);
     }
     std::uint16_t colour(std::int64_t i) const { return raw(i) & kColourBits; }
+    bool held(std::int64_t i) const { return i >= 0 && i < count(); }
     std::int64_t index(std::int64_t offset) const { return (offset - first_) / 2; }
     std::int64_t offset(std::int64_t i) const { return first_ + 2 * i; }
+    bool ofparity(std::int64_t offset) const { return (offset - first_) % 2 == 0; }
 
 private:
     const std::string& bytes_;
@@ -48,88 +56,166 @@ private:
     std::int64_t start_;
 };
 
-// Whether the `length` words from `i` on are a row of a table: colour words
-// of several colours, the first no flag.
+// Whether the `length` words from `i` on are a row of colour words: bit 15
+// clear but for a flag or two, several colours.
 bool rowlike(const Words& words, std::int64_t i, std::int64_t length)
 {
-    if (i < 0 || i + length > words.count() || (words.raw(i) & kFlag) != 0) {
+    if (!words.held(i) || !words.held(i + length - 1)) {
         return false;
     }
     int flags = 0;
     std::set<std::uint16_t> colours;
     for (std::int64_t k = i; k < i + length; ++k) {
         flags += (words.raw(k) & kFlag) != 0 ? 1 : 0;
-        if (words.colour(k) != words.colour(i)) {
-            colours.insert(words.colour(k));
-        }
+        colours.insert(words.colour(k));
     }
     return flags <= kMostFlags && colours.size() >= kFewestRowColours;
 }
 
-// The rows of the stride from the row at `i` on in `step` (−1 or +1) whose
-// start word is the one at `i`, up to the first that is not.
-int repeats(const Words& words, std::int64_t i, std::int64_t stride, int step)
+// A row that starts with 0000 in a run of 0000 (which the row before ends
+// in, or which goes on into the row): the phase may have cut the run.
+bool startsinzeros(const Words& words, std::int64_t row)
 {
-    int rows = 0;
-    for (std::int64_t k = i + step * stride; rowlike(words, k, stride) && words.colour(k) == words.colour(i);
-         k += step * stride) {
-        ++rows;
-    }
-    return rows;
+    const auto zero = [&words](std::int64_t i) { return words.held(i) && words.colour(i) == kTransparent; };
+    return zero(row) && (zero(row - 1) || zero(row + 1));
 }
 
+// The lattice of one stride and phase, as the rows around the hits' row show it.
 struct Phase {
-    int rows = 0;         // of the table, the hits' own row counted
-    std::int64_t row = 0; // the start of the hits' row
-    int before = 0;       // rows of the table before it
+    Stride stride{};
+    std::int64_t row = 0;   // the hits' row, by word
+    std::int64_t first = 0; // the rows of colour words around it, by word
+    std::int64_t last = 0;
+    int pinned = 0;      // the rows known whole that stand in them at this phase
+    int alike = 0;       // rows that start with a lone 0000, or with the word most rows start with
+    int cut = 0;         // rows that start in a run of 0000
+    int bounded = 0;     // ends of the rows next to the padding of an erased ROM
+    bool holdsall = false; // the hits' row holds every hit
+    std::int64_t tablefirst = 0;
+    int tablerows = 0;
+
+    // The surer of two phases; equal ones cannot tell.
+    auto evidence() const { return std::make_tuple(pinned, alike, -cut, bounded); }
 };
+
+// The table among the rows of the phase: from the first row that starts
+// alike to the last, when it holds the hits' row and most of its rows start
+// alike (a record of another outline between others is one of them).
+void findtable(const Words& words, Phase& phase, const std::vector<std::int64_t>& rows, std::uint16_t common,
+               int commonrows)
+{
+    const auto alike = [&](std::int64_t row) {
+        return (words.colour(row) == kTransparent && !startsinzeros(words, row)) ||
+               (commonrows >= kFewestTableRows && words.colour(row) == common);
+    };
+    const auto firstalike = std::find_if(rows.begin(), rows.end(), alike);
+    const auto lastalike = std::find_if(rows.rbegin(), rows.rend(), alike);
+    if (firstalike == rows.end() || *firstalike > phase.row || *lastalike < phase.row) {
+        return;
+    }
+    const auto count = static_cast<int>((*lastalike - *firstalike) / phase.stride.words + 1);
+    const auto alikerows = static_cast<int>(std::count_if(firstalike, lastalike.base(), alike));
+    if (alikerows >= kFewestTableRows && 2 * alikerows >= count) {
+        phase.tablefirst = *firstalike;
+        phase.tablerows = count;
+    }
+}
+
+Phase phaseof(const Words& words, const Stride& stride, std::int64_t p, const std::vector<std::int64_t>& hits,
+              const std::vector<std::int64_t>& whole)
+{
+    Phase phase;
+    phase.stride = stride;
+    // The row of the phase that holds the most hits, the first on a tie.
+    std::map<std::int64_t, int> held;
+    for (const std::int64_t hit : hits) {
+        const std::int64_t i = words.index(hit);
+        ++held[p + (i - p >= 0 ? (i - p) / stride.words : -1) * stride.words];
+    }
+    const auto most =
+        std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    phase.row = most->first;
+    phase.holdsall = most->second == static_cast<int>(hits.size());
+    if (!rowlike(words, phase.row, stride.words)) {
+        phase.row = -1;
+        return phase;
+    }
+    phase.first = phase.row;
+    while (rowlike(words, phase.first - stride.words, stride.words)) {
+        phase.first -= stride.words;
+    }
+    phase.last = phase.row;
+    while (rowlike(words, phase.last + stride.words, stride.words)) {
+        phase.last += stride.words;
+    }
+    const auto nocolour = [&words](std::int64_t i) { return words.held(i) && words.raw(i) == kPadding; };
+    phase.bounded = (nocolour(phase.first - 1) ? 1 : 0) + (nocolour(phase.last + stride.words) ? 1 : 0);
+    std::vector<std::int64_t> rows;
+    std::map<std::uint16_t, int> starts;
+    for (std::int64_t row = phase.first; row <= phase.last; row += stride.words) {
+        rows.push_back(row);
+        if (words.colour(row) != kTransparent) {
+            ++starts[words.colour(row)];
+        } else if (startsinzeros(words, row)) {
+            ++phase.cut;
+        } else {
+            ++phase.alike;
+        }
+    }
+    const auto common = std::max_element(starts.begin(), starts.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const int commonrows = common == starts.end() ? 0 : common->second;
+    if (commonrows >= kFewestTableRows) {
+        phase.alike += commonrows;
+    }
+    for (const std::int64_t window : whole) {
+        if (!words.ofparity(window)) {
+            continue;
+        }
+        const std::int64_t row = words.index(window) + stride.zero;
+        phase.pinned += row >= phase.first && row <= phase.last && (row - phase.row) % stride.words == 0 ? 1 : 0;
+    }
+    findtable(words, phase, rows, common == starts.end() ? kTransparent : common->first, commonrows);
+    return phase;
+}
 
 } // namespace
 
-Outcome<TableRow> tablearound(const std::string& bytes, std::int64_t start, const std::vector<std::int64_t>& hits)
+Outcome<TableRow> tablearound(const std::string& bytes, std::int64_t start, const std::vector<std::int64_t>& hits,
+                              const std::vector<std::int64_t>& whole)
 {
     if (hits.empty()) {
         return {Unexplained::failed, {}};
     }
     const Words words(bytes, start, hits.front() & 1);
-    Outcome<TableRow> best{Unexplained::failed, {}};
-    int mostrows = kFewestTableRows - 1;
+    std::vector<Phase> phases;
     for (const Stride& stride : kStrides) {
-        std::vector<Phase> phases(static_cast<std::size_t>(stride.words));
         for (std::int64_t p = 0; p < stride.words; ++p) {
-            // The row of the phase that holds the most hits.
-            std::vector<std::pair<int, std::int64_t>> held;
-            for (const std::int64_t hit : hits) {
-                const std::int64_t i = words.index(hit);
-                const std::int64_t row = p + (i - p >= 0 ? (i - p) / stride.words : -1) * stride.words;
-                const auto same =
-                    std::find_if(held.begin(), held.end(), [row](const auto& h) { return h.second == row; });
-                if (same == held.end()) {
-                    held.emplace_back(1, row);
-                } else {
-                    ++same->first;
-                }
-            }
-            const std::int64_t row = std::max_element(held.begin(), held.end())->second;
-            Phase& phase = phases[static_cast<std::size_t>(p)];
-            phase.row = row;
-            if (rowlike(words, row, stride.words)) {
-                phase.before = repeats(words, row, stride.words, -1);
-                phase.rows = 1 + phase.before + repeats(words, row, stride.words, 1);
-            }
-        }
-        // Two neighbouring words that repeat (a transparent 0000, then a black
-        // outline): the row starts at the first of them.
-        for (std::int64_t p = 0; p < stride.words; ++p) {
-            const Phase& phase = phases[static_cast<std::size_t>(p)];
-            const Phase& previous = phases[static_cast<std::size_t>((p + stride.words - 1) % stride.words)];
-            if (phase.rows > mostrows && previous.rows < phase.rows) {
-                mostrows = phase.rows;
-                const std::int64_t row = words.offset(phase.row);
-                const std::int64_t first = row - 2 * stride.words * phase.before;
-                best = {Unexplained::none, {stride.kind, first, row, stride.kind == TableKind::rows ? row : row - 2}};
+            const Phase phase = phaseof(words, stride, p, hits, whole);
+            // A row on its own, where no row held whole stands, is lined up
+            // only where it keeps every hit.
+            if (phase.row >= 0 && (phase.holdsall || phase.pinned > 0 || phase.tablerows > 0)) {
+                phases.push_back(phase);
             }
         }
     }
-    return best;
+    const auto window = [&words](const Phase& phase) { return words.offset(phase.row - phase.stride.zero); };
+    const auto best = std::max_element(phases.begin(), phases.end(), [](const Phase& a, const Phase& b) {
+        return a.evidence() < b.evidence();
+    });
+    // A phase no surer than another that lines the hits up otherwise is a guess.
+    const bool decided =
+        best != phases.end() && std::none_of(phases.begin(), phases.end(), [&](const Phase& other) {
+            return other.evidence() == best->evidence() && window(other) != window(*best);
+        });
+    if (!decided) {
+        return {Unexplained::failed, {}};
+    }
+    TableRow row;
+    row.kind = best->stride.kind;
+    row.row = words.offset(best->row);
+    row.window = window(*best);
+    row.first = words.offset(best->tablefirst);
+    row.rows = best->tablerows;
+    return {Unexplained::none, row};
 }

@@ -1,10 +1,18 @@
-// The palette table around a place of the ROM. Games keep their rows one
-// after another at a regular stride: 16-colour rows 32 bytes apart (a CGRAM
-// image copied in one go), or 15-colour records 30 bytes apart, colour 0 not
-// stored (it is transparent). Such a table shows in the word that repeats at
-// each row's start: the 0000 of each row's colour 0, or a shared outline
-// colour that opens each record; and in its rows being colour words (bit 15
-// clear but for a flag or two) of several colours each.
+// The palette table around a place of the ROM, and the lattice of its rows.
+// Games keep their rows one after another at a regular stride: 16-colour
+// rows 32 bytes apart (a CGRAM image copied in one go), or 15-colour records
+// 30 bytes apart, colour 0 not stored (it is transparent). Real tables are
+// not regular in their words: rows of few colours end in runs of 0000, some
+// rows start with the transparent 0000 and others (sprites') with a colour,
+// a record may open with another colour than the outline that opens the
+// rest. What shows the lattice, strongest first:
+//   - a row of the picture held whole (every slot of it one of the picture's
+//     colours) pins the phase of the rows around it;
+//   - of the phases at which the words around are rows of colour words,
+//     the one whose rows start most alike (with a lone 0000, or with one
+//     word), then the one that leaves the runs of 0000 at the rows' ends
+//     rather than their starts.
+// Where neither decides, the place of a row is a guess.
 #pragma once
 
 #include "outcome.h"
@@ -18,19 +26,24 @@ enum class TableKind {
     records, // 15-colour records, 30 bytes apart
 };
 
-// The row of a table that holds the most of the colours at some places.
+// The row, on the lattice, that holds the most of the colours at some places.
 struct TableRow {
     TableKind kind = TableKind::rows;
-    std::int64_t first = 0;  // the table's first row's first word
     std::int64_t row = 0;    // the row's first word
     std::int64_t window = 0; // where its colour 0 stands: the row, or two bytes before a record
+    // The table it stands in: its first row's first word and how many rows;
+    // no rows where the rows around start too unlike to be one table.
+    std::int64_t first = 0;
+    int rows = 0;
 };
 
 // The fewest rows that make a table, the row's own counted.
-inline constexpr int kFewestTableRows = 3;
+inline constexpr int kFewestTableRows = 2;
 
-// The table around `hits` (offsets of colours, all of one parity) in
-// `bytes`, the ROM's bytes from `start` on: the kind and phase of stride
-// whose row-start word repeats over the most rows next to the hits' row, at
-// least kFewestTableRows of them; a failure where none does.
-Outcome<TableRow> tablearound(const std::string& bytes, std::int64_t start, const std::vector<std::int64_t>& hits);
+// The row around `hits` (offsets of colours, all of one parity) in `bytes`,
+// the ROM's bytes from `start` on, on the lattice that the strongest evidence
+// gives: `whole`, the windows (colour 0's offsets) of rows that a picture
+// holds whole, then the rows around. A failure where no lattice is surer than
+// another that puts the hits in another window.
+Outcome<TableRow> tablearound(const std::string& bytes, std::int64_t start, const std::vector<std::int64_t>& hits,
+                              const std::vector<std::int64_t>& whole);

@@ -257,7 +257,7 @@ FirstOffer firstoffer(const std::string& output)
         return offer;
     }
     offer.offset = std::stoll(output.substr(first + 6), nullptr, 16);
-    for (const char* start : {"\n        in a table of ", "\n        no table around: "}) {
+    for (const char* start : {"\n        in a table of ", "\n        no table around: ", "\n        its slots are a guess: "}) {
         const std::size_t line = output.find(start, first);
         const std::size_t next = output.find("\n 2. x", first);
         if (line != std::string::npos && (next == std::string::npos || line < next)) {
@@ -326,12 +326,13 @@ TEST_F(Shot, ACropIsOfferedAtItsRowInTheTable)
         }
     }
     // A row with nothing regular around it: the window from its first colour
-    // found on, and the line that says so.
+    // found on, and the line that says its slots are a guess.
     write("game.smc", romwithrow());
     write("shot.png", png(rowcolours(4, 8, replicated)));
     const FirstOffer offer = firstoffer(kestrel({"game.smc", "shot.png"}).output);
     EXPECT_EQ(offer.offset, 0x2FFF + 6);
-    EXPECT_EQ(offer.tableline, "no table around: the colours stand in slots 1-5 here, which may not be the game's");
+    EXPECT_EQ(offer.tableline, "its slots are a guess: the colours stand in slots 1-5 here, and nothing around shows "
+                               "where the game's row starts");
 }
 
 // A screen of four 16-colour rows stored back to back, its backdrop colour 0
