@@ -89,14 +89,13 @@ const std::array<Narrowing, 3>& narrowings(Widening widening)
     return kNarrowings[static_cast<std::size_t>(widening)];
 }
 
-// Whether every channel of the colour is a level of the widening.
+} // namespace
+
 bool explains(Rgb colour, Widening widening)
 {
     const std::array<Narrowing, 3>& channels = narrowings(widening);
     return channels[0].exact[colour.red] && channels[1].exact[colour.green] && channels[2].exact[colour.blue];
 }
-
-} // namespace
 
 std::array<std::size_t, kWidenings> explainedpixels(const std::vector<ColourCount>& colours)
 {

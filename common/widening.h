@@ -37,6 +37,9 @@ struct ColourCount {
     std::size_t pixels = 0;
 };
 
+// Whether every channel of the colour is a level of the widening.
+bool explains(Rgb colour, Widening widening);
+
 // Of each widening, the pixels whose three channels are all among its
 // levels.
 std::array<std::size_t, kWidenings> explainedpixels(const std::vector<ColourCount>& colours);

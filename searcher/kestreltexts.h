@@ -127,6 +127,8 @@ inline constexpr char kUnusedRows[] = "Rows unused: %s";
 // channels were widened, then the windows found, the surest first, and the
 // few that together hold the most of the picture's colours.
 inline constexpr char kPictureRead[] = "%s: %d x %d pixels%s, %zu colours, widened by %s\n";
+// Of a picture that no widening explains: the one that explains the most.
+inline constexpr char kPictureReadNearest[] = "%s: %d x %d pixels%s, %zu colours, nearest to a widening by %s\n";
 inline constexpr char kPicturePart[] = ", the part %dx%d+%d+%d";
 inline constexpr char kWidenedReplicated[] = "bit replication (snes9x, Mesen2, bsnes' screenshots)";
 inline constexpr char kWidenedShifted[] = "a shift by 3 bits";
@@ -136,6 +138,10 @@ inline constexpr char kWidenedGammaRamp[] = "the gamma ramp of bsnes-plus and bs
 inline constexpr char kPictureApproximate[] =
     "No widening explains %.1f %% of its pixels (the best %.1f %%): the picture was filtered, scaled, faded or\n"
     "blended. Its colours are searched within a level of each channel, and the places found are approximate.\n";
+// A picture scaled with smoothing, the console's colours in its flat areas
+// and blends between them: by what factor, where its size shows it.
+inline constexpr char kPictureScaledSmoothly[] = "scaled %gx with smoothing: searched by the %zu colours of its flat areas\n";
+inline constexpr char kPictureSmoothed[] = "smoothed: searched by the %zu colours of its flat areas\n";
 inline constexpr char kSearchingPicture[] = "searching %s for the picture's colours, in any order...\n\n";
 inline constexpr char kShotWindow[] = "%2zu. x%llX (%s), %zu of the %zu colours, chance %.2g: %s\n";
 inline constexpr char kShotHolds[] = "        holds:";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -131,16 +132,68 @@ std::vector<std::uint16_t> wordsbypixels(const std::vector<ColourCount>& colours
     return found;
 }
 
+// The colours of the part's pixels in its flat areas: those whose 3 x 3
+// neighbours in the picture are all of their colour. Smoothing blends the
+// colours where they meet and leaves them as they were inside.
+std::vector<ColourCount> flatcolours(const Pixels& picture, const PicturePart& part)
+{
+    std::map<std::uint32_t, std::size_t> seen;
+    const auto key = [&picture](int x, int y) {
+        const Rgb colour = picture.colour(x, y);
+        return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+    };
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        for (int x = part.x; x < part.x + part.width; ++x) {
+            if (picture.transparent(x, y)) {
+                continue;
+            }
+            const std::uint32_t colour = key(x, y);
+            bool flat = true;
+            for (int dy = -1; dy <= 1 && flat; ++dy) {
+                for (int dx = -1; dx <= 1 && flat; ++dx) {
+                    const int nx = std::clamp(x + dx, 0, picture.width - 1);
+                    const int ny = std::clamp(y + dy, 0, picture.height - 1);
+                    flat = key(nx, ny) == colour;
+                }
+            }
+            seen[colour] += flat ? 1 : 0;
+        }
+    }
+    std::vector<ColourCount> colours;
+    for (const auto& [colour, pixels] : seen) {
+        if (pixels > 0) {
+            colours.push_back({Rgb{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                   static_cast<std::uint8_t>(colour)},
+                               pixels});
+        }
+    }
+    return colours;
+}
+
+// How a picture's colours are searched: as they are; by the colours of its
+// flat areas, the blends of a picture scaled with smoothing left out; or,
+// where neither is explained by a widening, each within a level.
+enum class Reading {
+    exact,
+    flat,
+    approximate,
+};
+
 // The colour words of a picture's colours, most pixels first, narrowed as
 // the widening that explains the most of them undoes it (the first of the
-// table on a tie); and the share of its pixels that widening explains.
+// table on a tie); the share of its pixels that widening explains; of a
+// picture read by its flat areas, all its colours as that widening narrows
+// them.
 struct ShotColours {
     std::vector<std::uint16_t> words;
     Widening widening = Widening::replicated;
     double explained = 0;
+    Reading reading = Reading::exact;
+    std::size_t allcolours = 0;
 };
 
-ShotColours shotcolours(const std::vector<ColourCount>& colours)
+// The best widening of the colours, and the share of their pixels it explains.
+std::pair<Widening, double> bestwidening(const std::vector<ColourCount>& colours)
 {
     const std::array<std::size_t, kWidenings> explained = explainedpixels(colours);
     const auto best =
@@ -149,17 +202,66 @@ ShotColours shotcolours(const std::vector<ColourCount>& colours)
     for (const ColourCount& colour : colours) {
         opaque += colour.pixels;
     }
-    const auto widening = static_cast<Widening>(best);
-    return {wordsbypixels(colours, widening), widening, opaque == 0 ? 0 : double(explained[best]) / double(opaque)};
+    return {static_cast<Widening>(best), opaque == 0 ? 0 : double(explained[best]) / double(opaque)};
+}
+
+// A widening explains the flat areas of a picture scaled with smoothing when
+// it explains this much of their pixels; the rest are blends wide enough to
+// look flat.
+constexpr double kFlatExplainedShare = 0.9;
+
+// The colours of the part of the picture; `smoothed`: the picture as a
+// whole is read by its flat areas, and so is the part.
+ShotColours shotcolours(const Pixels& picture, const PicturePart& part, bool smoothed = false)
+{
+    const std::vector<ColourCount> all = colourcounts(picture, part);
+    const auto [widening, explained] = bestwidening(all);
+    ShotColours colours{wordsbypixels(all, widening), widening, explained, Reading::exact, 0};
+    colours.allcolours = colours.words.size();
+    if (explained >= kExplainedShare) {
+        return colours;
+    }
+    colours.reading = Reading::approximate;
+    std::vector<ColourCount> flat = flatcolours(picture, part);
+    const auto [flatwidening, flatexplained] = bestwidening(flat);
+    flat.erase(std::remove_if(flat.begin(), flat.end(),
+                              [w = flatwidening](const ColourCount& c) { return !explains(c.colour, w); }),
+               flat.end());
+    std::vector<std::uint16_t> flatwords = wordsbypixels(flat, flatwidening);
+    if (smoothed || (flatexplained >= kFlatExplainedShare && flatwords.size() >= kFewestShotColours)) {
+        colours.words = std::move(flatwords);
+        colours.widening = flatwidening;
+        colours.reading = Reading::flat;
+        colours.allcolours = wordsbypixels(all, flatwidening).size();
+    }
+    return colours;
+}
+
+// The factor that a picture of the console's screen was scaled by, from its
+// size: 256 pixels wide, 224 or 239 high, scaled alike both ways; 0 where its
+// size is no such screen's.
+double scaleof(const Pixels& picture)
+{
+    constexpr double kWidth = 256;
+    constexpr double kHeights[] = {224, 239};
+    constexpr double kNear = 0.01;
+    const double across = picture.width / kWidth;
+    for (const double height : kHeights) {
+        if (std::abs(picture.height / height - across) < kNear) {
+            return across;
+        }
+    }
+    return 0;
 }
 
 // The words searched for each colour: of an approximate picture, those
 // within a level of it too.
-std::vector<std::vector<std::uint16_t>> searchedwords(const ShotColours& colours, bool approximate)
+std::vector<std::vector<std::uint16_t>> searchedwords(const ShotColours& colours)
 {
     std::vector<std::vector<std::uint16_t>> words;
     for (const std::uint16_t word : colours.words) {
-        words.push_back(approximate ? withinalevel(ColourWord{word}) : std::vector<std::uint16_t>{word});
+        words.push_back(colours.reading == Reading::approximate ? withinalevel(ColourWord{word})
+                                                                : std::vector<std::uint16_t>{word});
     }
     return words;
 }
@@ -184,19 +286,30 @@ int searchpicture(const std::string& romname, const std::string& name, const std
         part = named.value;
         parttext = textf(kPicturePart, part.width, part.height, part.x, part.y);
     }
-    const ShotColours colours = shotcolours(colourcounts(pixels, part));
+    // A part is read as the whole picture is: by its flat areas where the
+    // picture was scaled with smoothing, though the part holds few of them.
+    const PicturePart all{pixels.width, pixels.height, 0, 0};
+    const ShotColours whole = shotcolours(pixels, all);
+    const ShotColours colours = partname == nullptr ? whole : shotcolours(pixels, part, whole.reading == Reading::flat);
     const std::size_t count = colours.words.size();
     if (count < kFewestShotColours) {
         stopwitherror(
             textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count), kFewestShotColours));
     }
-    std::printf(kPictureRead, name.c_str(), pixels.width, pixels.height, parttext.c_str(), count,
-                wideningname(colours.widening));
-    const bool approximate = colours.explained < kExplainedShare;
-    if (approximate) {
+    std::printf(colours.reading == Reading::approximate ? kPictureReadNearest : kPictureRead, name.c_str(),
+                pixels.width, pixels.height, parttext.c_str(), colours.allcolours, wideningname(colours.widening));
+    if (colours.reading == Reading::approximate) {
         std::printf(kPictureApproximate, 100 * kExplainedShare, 100 * colours.explained);
     }
-    const std::vector<std::vector<std::uint16_t>> words = searchedwords(colours, approximate);
+    if (colours.reading == Reading::flat) {
+        const double scale = scaleof(pixels);
+        if (scale > 0) {
+            std::printf(kPictureScaledSmoothly, scale, count);
+        } else {
+            std::printf(kPictureSmoothed, count);
+        }
+    }
+    const std::vector<std::vector<std::uint16_t>> words = searchedwords(colours);
 
     const Outcome<MappedRom, RomProblem> rom = openmappedrom(romname);
     if (!rom.ok()) {
@@ -210,10 +323,9 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     // the whole picture is searched first for it.
     Lattice lattice;
     if (partname != nullptr) {
-        const ShotColours whole = shotcolours(colourcounts(pixels, {pixels.width, pixels.height, 0, 0}));
         if (whole.words.size() >= kFewestShotColours) {
-            const Outcome<ShotFinding, SearchProblem> around = findwindows(
-                rom.value.file, rom.value.size, searchedwords(whole, whole.explained < kExplainedShare), reopen, ways);
+            const Outcome<ShotFinding, SearchProblem> around =
+                findwindows(rom.value.file, rom.value.size, searchedwords(whole), reopen, ways);
             if (!around.ok()) {
                 stopwitherror(rommessage(romname, RomProblem::unreadable));
             }

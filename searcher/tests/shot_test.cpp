@@ -335,6 +335,72 @@ TEST_F(Shot, ACropIsOfferedAtItsRowInTheTable)
                                "where the game's row starts");
 }
 
+// The tables of real games, which are not regular in their words, each a
+// crop of a few colours of one row: offered at that row's own offset, the
+// table named from its first row. Seven 15-colour records back to back, all
+// but the fourth opening with the black outline, the later ones of fewer
+// colours ending in runs of 0000 (the odd one cropped); sixteen 16-colour
+// rows, the first eight starting with 0000 and five of them holding 0000 in
+// colours 8-12, the last eight (sprites') starting with a colour each
+// (colours 13-15 of a row with the run cropped); a lone record between code
+// and other data, shown whole.
+TEST_F(Shot, ARowOfAnIrregularTableIsOfferedAtItsOwnOffset)
+{
+    constexpr std::size_t kAt = 0x6000;
+    constexpr Rgb kBlack{0, 0, 0};
+    struct Layout {
+        const char* name;
+        bool records;
+        std::size_t rows;
+        std::size_t row;        // the row cropped
+        int first;              // and its colours shown
+        int last;
+        const char* tableline;  // of the first offer
+    };
+    const Layout layouts[] = {
+        {"an odd record", true, 7, 3, 2, 6, "in a table of 15-colour records from x6000"},
+        {"colours 13-15 after 0000", false, 16, 2, 13, 15, "in a table of 16-colour rows from x6000"},
+        {"a lone record", true, 1, 0, 1, 15, ""},
+    };
+    for (const Layout& layout : layouts) {
+        std::vector<Palette> rows = tablerows(layout.rows, 70);
+        Bytes rom = randomrom(0x10000, 11);
+        const std::size_t stride = layout.records ? 30 : 32;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            Palette& row = rows[r];
+            if (layout.records) {
+                // Colour 1 the outline but in the fourth; records 4 on of 9 colours.
+                row[1] = r == 3 ? row[1] : kBlack;
+                for (std::size_t i = 10; r >= 4 && i < 16; ++i) {
+                    row[i] = kBlack;
+                }
+            } else {
+                row[0] = r < 8 ? kBlack : row[0];
+                for (std::size_t i = 8; r < 8 && r % 3 != 2 && i <= 12; ++i) {
+                    row[i] = kBlack;
+                }
+            }
+            const Bytes words = snesbytes(row);
+            const std::size_t skipped = layout.records ? 2 : 0;
+            std::copy(words.begin() + static_cast<std::ptrdiff_t>(skipped), words.end(),
+                      rom.begin() + static_cast<std::ptrdiff_t>(kAt + stride * r));
+        }
+        write("game.smc", rom);
+        std::vector<Rgb> colours;
+        for (int i = layout.first; i <= layout.last; ++i) {
+            colours.push_back(widened(rows[layout.row][static_cast<std::size_t>(i)], replicated));
+        }
+        write("shot.png", png(colours));
+        const RunResult result = kestrel({"game.smc", "shot.png"});
+        EXPECT_EQ(result.status, 0) << layout.name;
+        const FirstOffer offer = firstoffer(result.output);
+        const long long own = static_cast<long long>(kAt + stride * layout.row - (layout.records ? 2 : 0));
+        EXPECT_EQ(offer.offset, own) << layout.name << "\n" << result.output;
+        EXPECT_EQ(offer.tableline, layout.tableline) << layout.name << "\n" << result.output;
+        EXPECT_EQ(result.output.find("in no table"), std::string::npos) << layout.name << "\n" << result.output;
+    }
+}
+
 // A screen of four 16-colour rows stored back to back, its backdrop colour 0
 // of the first (the picture's most common colour): each row offered at its
 // own offset, whether the rows' colour 0 are black or not, and no colour
