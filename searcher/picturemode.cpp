@@ -91,6 +91,25 @@ const char* wideningname(Widening widening)
     return kNames[static_cast<std::size_t>(widening)];
 }
 
+// A pixel's colour as one number, red highest, to count colours by.
+std::uint32_t packed(const Pixels& picture, int x, int y)
+{
+    const Rgb colour = picture.colour(x, y);
+    return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+}
+
+// The colours counted.
+std::vector<ColourCount> countsof(const std::map<std::uint32_t, std::size_t>& seen)
+{
+    std::vector<ColourCount> colours;
+    for (const auto& [key, pixels] : seen) {
+        colours.push_back({Rgb{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
+                               static_cast<std::uint8_t>(key)},
+                           pixels});
+    }
+    return colours;
+}
+
 // The colours of the part's pixels that are not transparent, and how many
 // pixels each has.
 std::vector<ColourCount> colourcounts(const Pixels& picture, const PicturePart& part)
@@ -99,18 +118,11 @@ std::vector<ColourCount> colourcounts(const Pixels& picture, const PicturePart& 
     for (int y = part.y; y < part.y + part.height; ++y) {
         for (int x = part.x; x < part.x + part.width; ++x) {
             if (!picture.transparent(x, y)) {
-                const Rgb colour = picture.colour(x, y);
-                ++seen[std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue];
+                ++seen[packed(picture, x, y)];
             }
         }
     }
-    std::vector<ColourCount> colours;
-    for (const auto& [key, pixels] : seen) {
-        colours.push_back({Rgb{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
-                               static_cast<std::uint8_t>(key)},
-                           pixels});
-    }
-    return colours;
+    return countsof(seen);
 }
 
 // The words that the colours narrow to, those of the most pixels first.
@@ -138,36 +150,25 @@ std::vector<std::uint16_t> wordsbypixels(const std::vector<ColourCount>& colours
 std::vector<ColourCount> flatcolours(const Pixels& picture, const PicturePart& part)
 {
     std::map<std::uint32_t, std::size_t> seen;
-    const auto key = [&picture](int x, int y) {
-        const Rgb colour = picture.colour(x, y);
-        return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
-    };
     for (int y = part.y; y < part.y + part.height; ++y) {
         for (int x = part.x; x < part.x + part.width; ++x) {
             if (picture.transparent(x, y)) {
                 continue;
             }
-            const std::uint32_t colour = key(x, y);
+            const std::uint32_t colour = packed(picture, x, y);
             bool flat = true;
             for (int dy = -1; dy <= 1 && flat; ++dy) {
                 for (int dx = -1; dx <= 1 && flat; ++dx) {
-                    const int nx = std::clamp(x + dx, 0, picture.width - 1);
-                    const int ny = std::clamp(y + dy, 0, picture.height - 1);
-                    flat = key(nx, ny) == colour;
+                    flat = packed(picture, std::clamp(x + dx, 0, picture.width - 1),
+                                  std::clamp(y + dy, 0, picture.height - 1)) == colour;
                 }
             }
-            seen[colour] += flat ? 1 : 0;
+            if (flat) {
+                ++seen[colour];
+            }
         }
     }
-    std::vector<ColourCount> colours;
-    for (const auto& [colour, pixels] : seen) {
-        if (pixels > 0) {
-            colours.push_back({Rgb{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-                                   static_cast<std::uint8_t>(colour)},
-                               pixels});
-        }
-    }
-    return colours;
+    return countsof(seen);
 }
 
 // How a picture's colours are searched: as they are; by the colours of its
@@ -322,7 +323,7 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     // A part's rows stand on the lattice that the rest of the picture shows:
     // the whole picture is searched first for it.
     Lattice lattice;
-    if (partname != nullptr) {
+    if (partname != nullptr && (part.width != pixels.width || part.height != pixels.height)) {
         if (whole.words.size() >= kFewestShotColours) {
             const Outcome<ShotFinding, SearchProblem> around =
                 findwindows(rom.value.file, rom.value.size, searchedwords(whole), reopen, ways);

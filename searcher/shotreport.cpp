@@ -103,18 +103,12 @@ std::vector<StoredWord> storedwords(const std::vector<Window>& windows, const Ro
         }
     }
     for (const Window& window : windows) {
-        if (!window.row || window.row->rows == 0) {
-            continue;
-        }
-        const TableRow& table = *window.row;
-        const std::int64_t stride = table.kind == TableKind::rows ? kPaletteBytes : kPaletteBytes - 2;
-        const std::int64_t first = table.first - (table.window - table.row);
-        for (int r = 0; r < table.rows; ++r) {
-            const std::int64_t offset = first + r * stride;
-            const RomWords words = romwords(offset, read);
-            for (int slot = table.kind == TableKind::rows ? 0 : 1; slot < int{kColours}; ++slot) {
+        for (int r = 0; window.row && r < window.row->rows; ++r) {
+            const TableRow row = window.row->rowat(r);
+            const RomWords words = romwords(row.window, read);
+            for (int slot = row.kind == TableKind::rows ? 0 : 1; slot < int{kColours}; ++slot) {
                 if (const auto& word = words[static_cast<std::size_t>(slot)]) {
-                    stored.push_back({word->colour().value, slot, offset});
+                    stored.push_back({word->colour().value, slot, row.window});
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "shotsearch.h"
 
 #include "rowsearch.h"
+#include "littleendian.h"
 #include "platform.h"
 #include "romblocks.h"
 #include "romparts.h"
@@ -96,6 +97,15 @@ Window windowof(const std::deque<Hit>& hits, std::int64_t offset)
     return window;
 }
 
+// Whether window `a` comes before `b`: the surer; of two as sure, the one
+// lined up with the ROM's rows, then the one whose colours start in an
+// earlier slot, then the earlier.
+bool surer(const Window& a, const Window& b)
+{
+    return std::make_tuple(a.chance, !a.row, a.firstslot, a.offset) <
+           std::make_tuple(b.chance, !b.row, b.firstslot, b.offset);
+}
+
 // The words looked for: those that stand for each colour of the picture,
 // each word of one colour.
 struct ShotWords {
@@ -156,6 +166,49 @@ Outcome<PartWindows, SearchProblem> searchshotpart(std::FILE* rom, std::int32_t 
     return {looked.problem, part};
 }
 
+// The ROM's bytes from `start` on, `length` of them or fewer at its end,
+// and the words they hold: none before them, past them or past the ROM's end.
+class RomStretch {
+public:
+    // False when the ROM cannot be read.
+    bool read(std::FILE* rom, std::int32_t size, std::int64_t start, std::size_t length)
+    {
+        size_ = size;
+        start_ = start;
+        bytes_.assign(length, '\0');
+        if (!seekto(rom, start).ok()) {
+            return false;
+        }
+        bytes_.resize(std::fread(bytes_.data(), 1, length, rom));
+        return std::ferror(rom) == 0;
+    }
+    std::optional<std::uint16_t> word(std::int64_t offset) const
+    {
+        const std::int64_t at = offset - start_;
+        if (offset < 0 || at < 0 || at + 1 >= static_cast<std::int64_t>(bytes_.size()) || offset + 1 >= size_) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint16_t>(getlittle(bytes_, static_cast<std::size_t>(at), 2));
+    }
+    const std::string& bytes() const { return bytes_; }
+    std::int64_t start() const { return start_; }
+
+private:
+    std::string bytes_;
+    std::int64_t start_ = 0;
+    std::int32_t size_ = 0;
+};
+
+// The picture's colour that a word of the ROM is, if it is one: bit 15
+// ignored, or (`flagless`) only where it is clear.
+std::optional<std::size_t> colourof(const ShotWords& words, std::optional<std::uint16_t> word, bool flagless = false)
+{
+    if (!word || (flagless && *word > kColourBits) || !words.look.holds(*word & kColourBits)) {
+        return std::nullopt;
+    }
+    return words.colourof[words.look.of(*word & kColourBits)];
+}
+
 // The fill that a chosen window holds too, though its figure leaves it out;
 // and where the fill stands before its first colour, the window moved back
 // over it, as far as it keeps the colours it holds: to the place that holds
@@ -164,25 +217,17 @@ Outcome<PartWindows, SearchProblem> searchshotpart(std::FILE* rom, std::int32_t 
 // starts with black or white starts where it does, not at its colour 2.
 bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window& window)
 {
-    const WordLook& look = words.look;
     const int room = kSlots - window.lastslot;
-    const std::int64_t start = std::max<std::int64_t>(window.offset - 2 * room, 0);
-    std::array<std::uint8_t, 2 * kPaletteBytes> bytes{};
-    if (!seekto(rom, start).ok()) {
-        return false;
-    }
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), rom);
-    if (std::ferror(rom) != 0) {
+    RomStretch stretch;
+    if (!stretch.read(rom, size, std::max<std::int64_t>(window.offset - 2 * room, 0), 2 * kPaletteBytes)) {
         return false;
     }
     // The colours of the picture in slots `first` to 15 of the window at `offset`.
-    const auto colours = [&](std::int64_t offset, std::size_t first) {
+    const auto colours = [&](std::int64_t offset, std::int64_t first) {
         std::vector<std::size_t> held;
-        for (std::size_t slot = first; slot < kColours; ++slot) {
-            const std::int64_t at = offset - start + 2 * static_cast<std::int64_t>(slot);
-            if (at + 1 < static_cast<std::int64_t>(got) && offset + 2 * std::int64_t(slot) + 1 < size &&
-                look.holds(wordat(bytes.data() + at))) {
-                held.push_back(words.colourof[look.of(wordat(bytes.data() + at))]);
+        for (std::int64_t slot = first; slot < std::int64_t{kColours}; ++slot) {
+            if (const std::optional<std::size_t> colour = colourof(words, stretch.word(offset + 2 * slot))) {
+                held.push_back(*colour);
             }
         }
         distinct(held);
@@ -190,7 +235,7 @@ bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window&
     };
     std::int64_t best = window.offset;
     std::pair<std::size_t, std::size_t> most{colours(best, 1).size(), colours(best, 0).size()};
-    for (std::int64_t offset = window.offset - 2; offset >= start; offset -= 2) {
+    for (std::int64_t offset = window.offset - 2; offset >= stretch.start(); offset -= 2) {
         const std::pair<std::size_t, std::size_t> held{colours(offset, 1).size(), colours(offset, 0).size()};
         if (held > most) {
             best = offset;
@@ -203,18 +248,6 @@ bool withfill(std::FILE* rom, std::int32_t size, const ShotWords& words, Window&
     window.firstslot += moved;
     window.lastslot += moved;
     return true;
-}
-
-// The ROM's bytes from `start` on, `length` of them or fewer at its end;
-// false when they cannot be read.
-bool readbytes(std::FILE* rom, std::int64_t start, std::size_t length, std::string& bytes)
-{
-    bytes.assign(length, '\0');
-    if (!seekto(rom, start).ok()) {
-        return false;
-    }
-    bytes.resize(std::fread(bytes.data(), 1, length, rom));
-    return std::ferror(rom) == 0;
 }
 
 // The rows of a table looked at on either side of a window, and how far a
@@ -252,26 +285,20 @@ Lining alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, co
 {
     const WordLook& look = words.look;
     const std::int64_t start = std::max<std::int64_t>(window.offset - kTableReach, 0);
-    std::string bytes;
-    if (!readbytes(rom, start, static_cast<std::size_t>(window.offset - start + kPaletteBytes + kTableReach), bytes)) {
+    RomStretch stretch;
+    if (!stretch.read(rom, size, start,
+                      static_cast<std::size_t>(window.offset - start + kPaletteBytes + kTableReach))) {
         return Lining::unreadable;
     }
-    const auto raw = [&](std::int64_t offset) -> std::optional<std::uint16_t> {
-        const std::int64_t at = offset - start;
-        if (offset < 0 || at < 0 || at + 1 >= static_cast<std::int64_t>(bytes.size()) || offset + 1 >= size) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at)]) |
-                                          static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at + 1)]) << 8);
-    };
+    const auto raw = [&stretch](std::int64_t offset) { return stretch.word(offset); };
     // The picture's colour that the word at `offset` is, if it is one: of
     // any, or of those that are evidence (no fill).
     const auto colourat = [&](std::int64_t offset, bool evidence = false) -> std::optional<std::size_t> {
         const std::optional<std::uint16_t> word = raw(offset);
-        if (!word || !look.holds(*word & kColourBits) || (evidence && look.isfill(look.of(*word & kColourBits)))) {
+        if (evidence && word && look.holds(*word & kColourBits) && look.isfill(look.of(*word & kColourBits))) {
             return std::nullopt;
         }
-        return words.colourof[look.of(*word & kColourBits)];
+        return colourof(words, word);
     };
     // The picture's colours in slots 1-15 of the window at `offset`.
     const auto heldat = [&](std::int64_t offset, bool evidence) {
@@ -299,7 +326,7 @@ Lining alignwindow(std::FILE* rom, std::int32_t size, const ShotWords& words, co
     Window aligned = window;
     // The colour in slot 0 of a window that moved to put it there.
     std::optional<std::size_t> opener;
-    const Outcome<TableRow> row = tablearound(bytes, start, hits, lattice);
+    const Outcome<TableRow> row = tablearound(stretch.bytes(), start, hits, lattice);
     if (row.ok() && row.value.window >= 0) {
         aligned.offset = row.value.window;
         aligned.row = row.value;
@@ -380,24 +407,11 @@ bool wholerows(std::FILE* rom, std::int32_t size, const ShotWords& words, const 
                std::vector<WholeRow>& rows)
 {
     const std::int64_t start = std::max<std::int64_t>(window.offset - kSpan, 0);
-    std::string bytes;
-    if (!readbytes(rom, start, static_cast<std::size_t>(window.offset + kSpan - start) + kPaletteBytes, bytes)) {
+    RomStretch stretch;
+    if (!stretch.read(rom, size, start, static_cast<std::size_t>(window.offset + kSpan - start) + kPaletteBytes)) {
         return false;
     }
-    // The picture's colour that the word at `offset` is, if it is one.
-    const auto colourat = [&](std::int64_t offset) -> std::optional<std::size_t> {
-        const std::int64_t at = offset - start;
-        if (at < 0 || at + 1 >= static_cast<std::int64_t>(bytes.size()) || offset + 1 >= size) {
-            return std::nullopt;
-        }
-        const auto word = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at)]) |
-                                                     static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(at + 1)])
-                                                         << 8);
-        if (word > kColourBits || !words.look.holds(word)) {
-            return std::nullopt;
-        }
-        return words.colourof[words.look.of(word)];
-    };
+    const auto colourat = [&](std::int64_t offset) { return colourof(words, stretch.word(offset), true); };
     for (std::int64_t offset = window.offset - kSpan + 2; offset < window.offset + kSpan; offset += 2) {
         std::vector<std::size_t> held;
         for (std::int64_t slot = 1; slot <= kSlots && offset >= 0; ++slot) {
@@ -445,7 +459,7 @@ std::vector<std::int64_t> pinningrows(std::vector<WholeRow> rows)
 // The rows of `tables` that hold 3 or more of the picture's colours, fill
 // among them, in slots 1-15, where chance would not put them among the
 // tables' rows: the surest first.
-Outcome<std::vector<Window>> tablewindows(std::FILE* rom, const ShotWords& words,
+Outcome<std::vector<Window>> tablewindows(std::FILE* rom, std::int32_t size, const ShotWords& words,
                                           const Chances& chances, std::vector<TableRow> tables)
 {
     std::sort(tables.begin(), tables.end(), [](const TableRow& a, const TableRow& b) {
@@ -460,39 +474,30 @@ Outcome<std::vector<Window>> tablewindows(std::FILE* rom, const ShotWords& words
     }
     std::vector<Window> found;
     for (const TableRow& table : tables) {
-        const std::int64_t stride = table.kind == TableKind::rows ? kPaletteBytes : kPaletteBytes - 2;
         for (int r = 0; r < table.rows; ++r) {
             Window window;
-            window.offset = table.first - (table.row - table.window) + r * stride;
-            std::string bytes;
-            if (!readbytes(rom, window.offset, kPaletteBytes, bytes)) {
+            window.row = table.rowat(r);
+            window.offset = window.row->window;
+            RomStretch stretch;
+            if (!stretch.read(rom, size, window.offset, kPaletteBytes)) {
                 return {Unexplained::failed, {}};
             }
             window.firstslot = kSlots + 1;
-            for (int slot = 1; slot <= kSlots && 2 * slot + 1 < static_cast<int>(bytes.size()); ++slot) {
-                const auto word = static_cast<std::uint16_t>(
-                    (static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * slot)]) |
-                     static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(2 * slot + 1)]) << 8) &
-                    kColourBits);
-                if (words.look.holds(word)) {
-                    window.held.push_back(words.colourof[words.look.of(word)]);
+            for (int slot = 1; slot <= kSlots; ++slot) {
+                if (const std::optional<std::size_t> colour = colourof(words, stretch.word(window.offset + 2 * slot))) {
+                    window.held.push_back(*colour);
                     window.firstslot = std::min(window.firstslot, slot);
                     window.lastslot = slot;
                 }
             }
             distinct(window.held);
             window.chance = chances.among(window.held, places);
-            window.row = table;
-            window.row->row = table.first + r * stride;
-            window.row->window = window.offset;
             if (window.held.size() >= kFewestColours && window.chance < kLargestChance) {
                 found.push_back(std::move(window));
             }
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Window& a, const Window& b) {
-        return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
-    });
+    std::stable_sort(found.begin(), found.end(), surer);
     return {Unexplained::none, found};
 }
 
@@ -558,9 +563,7 @@ Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t siz
             candidates.push_back(std::move(window));
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Window& a, const Window& b) {
-        return std::make_tuple(a.chance, a.firstslot, a.offset) < std::make_tuple(b.chance, b.firstslot, b.offset);
-    });
+    std::stable_sort(candidates.begin(), candidates.end(), surer);
     // A window is kept from its first hit and from its last: once is enough.
     candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                  [](const Window& a, const Window& b) { return a.offset == b.offset; }),
@@ -597,17 +600,13 @@ Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t siz
         }
     }
     if (chosen.empty() && !around.tables.empty()) {
-        Outcome<std::vector<Window>> rows = tablewindows(rom, words, chances, around.tables);
+        Outcome<std::vector<Window>> rows = tablewindows(rom, size, words, chances, around.tables);
         if (!rows.ok()) {
             return {SearchProblem::unreadable, {}};
         }
         chosen = std::move(rows.value);
     }
-    // The surest first; of two as sure, the one lined up with the ROM's rows.
-    std::stable_sort(chosen.begin(), chosen.end(), [](const Window& a, const Window& b) {
-        return std::make_tuple(a.chance, !a.row, a.firstslot, a.offset) <
-               std::make_tuple(b.chance, !b.row, b.firstslot, b.offset);
-    });
+    std::stable_sort(chosen.begin(), chosen.end(), surer);
     std::vector<bool> common(colours.size(), false);
     for (std::size_t w = 0; w < list.size(); ++w) {
         common[words.colourof[w]] = common[words.colourof[w]] || look.isfill(w);

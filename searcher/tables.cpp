@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -24,7 +25,8 @@ struct Stride {
     std::int64_t words;
     std::int64_t zero; // of the window, the word before the row's: a record's colour 0 is not stored
 };
-constexpr Stride kStrides[] = {{TableKind::rows, 16, 0}, {TableKind::records, 15, 1}};
+constexpr Stride kStrides[] = {{TableKind::rows, rowwords(TableKind::rows), zerobefore(TableKind::rows)},
+                               {TableKind::records, rowwords(TableKind::records), zerobefore(TableKind::records)}};
 
 // The words of one parity from the first offset of that parity on.
 class Words {
@@ -98,16 +100,41 @@ struct Phase {
     auto evidence() const { return std::make_tuple(pinned, alike, -cut, bounded); }
 };
 
+// Whether a row starts as the rows of a table do: with a lone 0000 (not in a
+// run of 0000 that the phase may have cut), or with the word that most of
+// the rows start with, where enough of them do.
+class StartsAlike {
+public:
+    StartsAlike(const Words& words, const std::vector<std::int64_t>& rows) : words_(words)
+    {
+        std::map<std::uint16_t, int> starts;
+        for (const std::int64_t row : rows) {
+            if (words.colour(row) != kTransparent) {
+                ++starts[words.colour(row)];
+            }
+        }
+        const auto most = std::max_element(starts.begin(), starts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (most != starts.end() && most->second >= kFewestTableRows) {
+            common_ = most->first;
+        }
+    }
+    bool operator()(std::int64_t row) const
+    {
+        const std::uint16_t start = words_.colour(row);
+        return (start == kTransparent && !startsinzeros(words_, row)) || (common_ && start == *common_);
+    }
+
+private:
+    const Words& words_;
+    std::optional<std::uint16_t> common_;
+};
+
 // The table among the rows of the phase: from the first row that starts
 // alike to the last, when it holds the hits' row and most of its rows start
 // alike (a record of another outline between others is one of them).
-void findtable(const Words& words, Phase& phase, const std::vector<std::int64_t>& rows, std::uint16_t common,
-               int commonrows)
+void findtable(Phase& phase, const std::vector<std::int64_t>& rows, const StartsAlike& alike)
 {
-    const auto alike = [&](std::int64_t row) {
-        return (words.colour(row) == kTransparent && !startsinzeros(words, row)) ||
-               (commonrows >= kFewestTableRows && words.colour(row) == common);
-    };
     const auto firstalike = std::find_if(rows.begin(), rows.end(), alike);
     const auto lastalike = std::find_if(rows.rbegin(), rows.rend(), alike);
     if (firstalike == rows.end() || *firstalike > phase.row || *lastalike < phase.row) {
@@ -148,26 +175,16 @@ Phase phaseof(const Words& words, const Stride& stride, std::int64_t p, const st
     while (rowlike(words, phase.last + stride.words, stride.words)) {
         phase.last += stride.words;
     }
-    const auto nocolour = [&words](std::int64_t i) { return words.held(i) && words.raw(i) == kPadding; };
-    phase.bounded = (nocolour(phase.first - 1) ? 1 : 0) + (nocolour(phase.last + stride.words) ? 1 : 0);
+    const auto padding = [&words](std::int64_t i) { return words.held(i) && words.raw(i) == kPadding; };
+    phase.bounded = (padding(phase.first - 1) ? 1 : 0) + (padding(phase.last + stride.words) ? 1 : 0);
     std::vector<std::int64_t> rows;
-    std::map<std::uint16_t, int> starts;
     for (std::int64_t row = phase.first; row <= phase.last; row += stride.words) {
         rows.push_back(row);
-        if (words.colour(row) != kTransparent) {
-            ++starts[words.colour(row)];
-        } else if (startsinzeros(words, row)) {
-            ++phase.cut;
-        } else {
-            ++phase.alike;
-        }
     }
-    const auto common = std::max_element(starts.begin(), starts.end(),
-                                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    const int commonrows = common == starts.end() ? 0 : common->second;
-    if (commonrows >= kFewestTableRows) {
-        phase.alike += commonrows;
-    }
+    const StartsAlike alike(words, rows);
+    phase.alike = static_cast<int>(std::count_if(rows.begin(), rows.end(), alike));
+    phase.cut = static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [&words](std::int64_t row) { return startsinzeros(words, row); }));
     for (const std::int64_t window : whole) {
         if (!words.ofparity(window)) {
             continue;
@@ -175,7 +192,7 @@ Phase phaseof(const Words& words, const Stride& stride, std::int64_t p, const st
         const std::int64_t row = words.index(window) + stride.zero;
         phase.pinned += row >= phase.first && row <= phase.last && (row - phase.row) % stride.words == 0 ? 1 : 0;
     }
-    findtable(words, phase, rows, common == starts.end() ? kTransparent : common->first, commonrows);
+    findtable(phase, rows, alike);
     return phase;
 }
 

@@ -26,6 +26,11 @@ enum class TableKind {
     records, // 15-colour records, 30 bytes apart
 };
 
+// The words of a row of each kind, and how far before its first word its
+// colour 0 stands: a record's colour 0 is not stored.
+constexpr std::int64_t rowwords(TableKind kind) { return kind == TableKind::rows ? 16 : 15; }
+constexpr std::int64_t zerobefore(TableKind kind) { return kind == TableKind::rows ? 0 : 1; }
+
 // The row, on the lattice, that holds the most of the colours at some places.
 struct TableRow {
     TableKind kind = TableKind::rows;
@@ -35,6 +40,15 @@ struct TableRow {
     // no rows where the rows around start too unlike to be one table.
     std::int64_t first = 0;
     int rows = 0;
+
+    // Row `r` of the same table.
+    constexpr TableRow rowat(int r) const
+    {
+        TableRow other = *this;
+        other.row = first + 2 * rowwords(kind) * r;
+        other.window = other.row - 2 * zerobefore(kind);
+        return other;
+    }
 };
 
 // The fewest rows that make a table, the row's own counted.
