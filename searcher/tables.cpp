@@ -3,9 +3,9 @@
 #include "palette.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
-#include <set>
 #include <tuple>
 
 namespace {
@@ -66,12 +66,17 @@ bool rowlike(const Words& words, std::int64_t i, std::int64_t length)
         return false;
     }
     int flags = 0;
-    std::set<std::uint16_t> colours;
-    for (std::int64_t k = i; k < i + length; ++k) {
+    // The first colours seen, as far as the fewest a row has.
+    std::array<std::uint16_t, kFewestRowColours> colours{};
+    std::size_t seen = 0;
+    for (std::int64_t k = i; k < i + length && flags <= kMostFlags; ++k) {
         flags += (words.raw(k) & kFlag) != 0 ? 1 : 0;
-        colours.insert(words.colour(k));
+        const std::uint16_t colour = words.colour(k);
+        if (seen < colours.size() && std::find(colours.begin(), colours.begin() + seen, colour) == colours.begin() + seen) {
+            colours[seen++] = colour;
+        }
     }
-    return flags <= kMostFlags && colours.size() >= kFewestRowColours;
+    return flags <= kMostFlags && seen >= kFewestRowColours;
 }
 
 // A row that starts with 0000 in a run of 0000 (which the row before ends
