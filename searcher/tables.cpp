@@ -126,8 +126,13 @@ public:
     }
     bool operator()(std::int64_t row) const
     {
+        return opens(row) && !startsinzeros(words_, row);
+    }
+    // Whether it starts with 0000, or with the common word.
+    bool opens(std::int64_t row) const
+    {
         const std::uint16_t start = words_.colour(row);
-        return (start == kTransparent && !startsinzeros(words_, row)) || (common_ && start == *common_);
+        return start == kTransparent || (common_ && start == *common_);
     }
 
 private:
@@ -135,22 +140,30 @@ private:
     std::optional<std::uint16_t> common_;
 };
 
-// The table among the rows of the phase: from the first row that starts
-// alike to the last, when it holds the hits' row and most of its rows start
-// alike (a record of another outline between others is one of them).
+// The table among the rows of the phase: all of them where most start
+// alike; else from the first row that starts with 0000 or the common word to
+// the last, where most of those do (a record of another outline between
+// others is one of them). Either holds the hits' row.
 void findtable(Phase& phase, const std::vector<std::int64_t>& rows, const StartsAlike& alike)
 {
-    const auto firstalike = std::find_if(rows.begin(), rows.end(), alike);
-    const auto lastalike = std::find_if(rows.rbegin(), rows.rend(), alike);
-    if (firstalike == rows.end() || *firstalike > phase.row || *lastalike < phase.row) {
+    const auto tablein = [&](auto first, auto last) {
+        const auto count = static_cast<int>(std::distance(first, last));
+        const auto alikerows = static_cast<int>(std::count_if(first, last, alike));
+        if (first == last || *first > phase.row || *(last - 1) < phase.row || alikerows < kFewestTableRows ||
+            2 * alikerows < count) {
+            return false;
+        }
+        phase.tablefirst = *first;
+        phase.tablerows = count;
+        return true;
+    };
+    if (tablein(rows.begin(), rows.end())) {
         return;
     }
-    const auto count = static_cast<int>((*lastalike - *firstalike) / phase.stride.words + 1);
-    const auto alikerows = static_cast<int>(std::count_if(firstalike, lastalike.base(), alike));
-    if (alikerows >= kFewestTableRows && 2 * alikerows >= count) {
-        phase.tablefirst = *firstalike;
-        phase.tablerows = count;
-    }
+    const auto opens = [&alike](std::int64_t row) { return alike.opens(row); };
+    const auto firstopen = std::find_if(rows.begin(), rows.end(), opens);
+    const auto lastopen = std::find_if(rows.rbegin(), rows.rend(), opens).base();
+    tablein(firstopen, std::max(firstopen, lastopen));
 }
 
 Phase phaseof(const Words& words, const Stride& stride, std::int64_t p, const std::vector<std::int64_t>& hits,
@@ -158,16 +171,22 @@ Phase phaseof(const Words& words, const Stride& stride, std::int64_t p, const st
 {
     Phase phase;
     phase.stride = stride;
-    // The row of the phase that holds the most hits, the first on a tie.
-    std::map<std::int64_t, int> held;
+    // The row of the phase that holds the most colours of the hits, then the
+    // most hits (a run of one colour is one), the first on a tie.
+    std::map<std::int64_t, std::vector<std::uint16_t>> held;
     for (const std::int64_t hit : hits) {
         const std::int64_t i = words.index(hit);
-        ++held[p + (i - p >= 0 ? (i - p) / stride.words : -1) * stride.words];
+        held[p + (i - p >= 0 ? (i - p) / stride.words : -1) * stride.words].push_back(words.colour(i));
     }
-    const auto most =
-        std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto colours = [](std::vector<std::uint16_t> found) {
+        std::sort(found.begin(), found.end());
+        return std::make_pair(std::distance(found.begin(), std::unique(found.begin(), found.end())), found.size());
+    };
+    const auto most = std::max_element(held.begin(), held.end(), [&colours](const auto& a, const auto& b) {
+        return colours(a.second) < colours(b.second);
+    });
     phase.row = most->first;
-    phase.holdsall = most->second == static_cast<int>(hits.size());
+    phase.holdsall = most->second.size() == hits.size();
     if (!rowlike(words, phase.row, stride.words)) {
         phase.row = -1;
         return phase;

@@ -359,7 +359,9 @@ TEST_F(Shot, ARowOfAnIrregularTableIsOfferedAtItsOwnOffset)
     };
     const Layout layouts[] = {
         {"an odd record", true, 7, 3, 2, 6, "in a table of 15-colour records from x6000"},
+        {"a record ending in 0000", true, 7, 5, 1, 4, "in a table of 15-colour records from x6000"},
         {"colours 13-15 after 0000", false, 16, 2, 13, 15, "in a table of 16-colour rows from x6000"},
+        {"a sprite row", false, 16, 11, 4, 9, "in a table of 16-colour rows from x6000"},
         {"a lone record", true, 1, 0, 1, 15, ""},
     };
     for (const Layout& layout : layouts) {
