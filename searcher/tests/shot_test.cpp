@@ -339,11 +339,12 @@ TEST_F(Shot, ACropIsOfferedAtItsRowInTheTable)
 // crop of a few colours of one row: offered at that row's own offset, the
 // table named from its first row. Seven 15-colour records back to back, all
 // but the fourth opening with the black outline, the later ones of fewer
-// colours ending in runs of 0000 (the odd one cropped); sixteen 16-colour
-// rows, the first eight starting with 0000 and five of them holding 0000 in
-// colours 8-12, the last eight (sprites') starting with a colour each
-// (colours 13-15 of a row with the run cropped); a lone record between code
-// and other data, shown whole.
+// colours ending in runs of 0000 (the odd one cropped, and colours 1-4 of one
+// after a run, its black among them); sixteen 16-colour rows, the first
+// eight starting with 0000 and five of them holding 0000 in colours 8-12, the
+// last eight (sprites') starting with a colour each (colours 13-15 of a row
+// with the run cropped, and a sprite row); a lone record between code and
+// other data, shown whole.
 TEST_F(Shot, ARowOfAnIrregularTableIsOfferedAtItsOwnOffset)
 {
     constexpr std::size_t kAt = 0x6000;
