@@ -1,16 +1,16 @@
 // weaver: writes the 16 colours of palette.tpl as SNES colour words into a ROM
 // image at an offset, in place, or into a patch of the ROM.
-#include "binary.h"
-#include "colourstreams.h"
-#include "console.h"
-#include "littleendian.h"
-#include "palette.h"
+#include "console/binary.h"
+#include "rom/colourstreams.h"
+#include "console/console.h"
+#include "formats/littleendian.h"
+#include "colour/palette.h"
 #include "patchfile.h"
-#include "platform.h"
-#include "romplace.h"
+#include "console/platform.h"
+#include "rom/romplace.h"
 #include "rompatch.h"
-#include "texts.h"
-#include "tplfile.h"
+#include "console/texts.h"
+#include "formats/tplfile.h"
 #include "weavertexts.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "outcome.h"
-#include "patches.h"
-#include "platform.h"
+#include "formats/patches/patches.h"
+#include "console/platform.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "rompatch.h"
 
-#include "platform.h"
+#include "console/platform.h"
 
 #include <algorithm>
 

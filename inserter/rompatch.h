@@ -2,7 +2,7 @@
 #pragma once
 
 #include "outcome.h"
-#include "palette.h"
+#include "colour/palette.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // common/texts.h.
 #pragma once
 
-#include "texts.h"
+#include "console/texts.h"
 
 namespace weaver {
 

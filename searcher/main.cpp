@@ -2,13 +2,13 @@
 // after the ROM's name: nothing (the palette of palette.bmp, logged in
 // pallog.log), a colour memory or palette file (each of its rows), or a
 // picture (the places of its colours).
-#include "bitmapmode.h"
-#include "coloursmode.h"
-#include "console.h"
-#include "kestreltexts.h"
-#include "picturemode.h"
-#include "searchinput.h"
-#include "simdpaths.h"
+#include "modes/bitmapmode.h"
+#include "modes/coloursmode.h"
+#include "console/console.h"
+#include "report/kestreltexts.h"
+#include "modes/picturemode.h"
+#include "modes/searchinput.h"
+#include "look/simdpaths.h"
 
 #include <cstdio>
 #include <optional>

@@ -20,7 +20,7 @@
 // ones:    0xFF bytes only, searched for an all-white one: a match at every
 //          offset, as in a ROM's padding.
 #include "paletteimage.h"
-#include "picture.h"
+#include "formats/picture.h"
 
 #include <algorithm>
 #include <array>

@@ -77,7 +77,7 @@ async function inflate(bytes, gzip, limit) {
 
 // One run of `tool` with `args`, `files` written first; `answers` are the
 // streams inflated so far, and those the run asks for that are not among
-// them are added to `asked` (common/inflate_browser.cpp).
+// them are added to `asked` (common/formats/inflate_browser.cpp).
 async function runonce(tool, args, files, answers, asked, onprogress) {
     const lines = [];
     const wasm = await compiledmodule(tool);

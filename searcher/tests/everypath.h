@@ -4,9 +4,9 @@
 // that put windows across their borders, in one part or several.
 #pragma once
 
-#include "romparts.h"
+#include "look/romparts.h"
 #include "runtool.h"
-#include "simdpaths.h"
+#include "look/simdpaths.h"
 
 #include <gtest/gtest.h>
 

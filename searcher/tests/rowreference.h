@@ -4,7 +4,7 @@
 // chance figure from exact counts.
 #pragma once
 
-#include "rowsearch.h"
+#include "searches/rowsearch.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "scanevents.h"
 
-#include "scan.h"
+#include "look/scan.h"
 
 std::vector<int> scanevents(std::FILE* rom, std::size_t size, const PaletteWords& palette, std::size_t block,
                             bool& complete, SimdPath path)

@@ -2,8 +2,8 @@
 // finds them, for the tests and the fuzz target that compare the two.
 #pragma once
 
-#include "palette.h"
-#include "scan.h"
+#include "colour/palette.h"
+#include "look/scan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "kestreltest.h"
 #include "runtool.h"
 
-#include "picture.h"
+#include "formats/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The palette.bmp loader: any file, as kestrel opens it.
-#include "bitmap.h"
+#include "modes/bitmap.h"
 #include "scratch.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The offset argument, against a plain description of what is a number or
 // an SNES address.
-#include "offset.h"
+#include "rom/offset.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // file of the format; what is read and written again reads back the same.
 #pragma once
 
-#include "palettefiles.h"
+#include "formats/palettefiles.h"
 
 #include <cstddef>
 #include <cstdint>

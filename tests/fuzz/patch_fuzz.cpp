@@ -2,8 +2,8 @@
 // read or refused, and a patch read, written again by weaver's writer, reads
 // back as the same ROM. A BPS gets its footer of CRC32s made right, so that
 // its actions are read.
-#include "littleendian.h"
-#include "patches.h"
+#include "formats/littleendian.h"
+#include "formats/patches/patches.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 // The reader of screenshots: any bytes, as kestrel reads a PNG or BMP file
 // into memory. A picture read has the size its pixels fill, within the
 // largest read.
-#include "picture.h"
+#include "formats/picture.h"
 
 #include <cstdlib>
 #include <string>

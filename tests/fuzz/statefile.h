@@ -3,7 +3,7 @@
 // dump whole rows, none with bit 15 set, and every refusal has its message.
 #pragma once
 
-#include "colourmemory.h"
+#include "formats/colourmemory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // palette.tpl as weaver reads it: the layout check, then its 16 colours.
-#include "platform.h"
+#include "console/platform.h"
 #include "scratch.h"
-#include "tplfile.h"
+#include "formats/tplfile.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,85 @@
+#include "formats/tplfile.h"
+
+#include "console/platform.h"
+#include "console/texts.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[] = "TPL";
+constexpr char kRgbFormat = 0x00;
+
+} // namespace
+
+const std::string& tplnote()
+{
+    static const std::string note = textf(kTplNote, kWebAddress, kWebAddress);
+    return note;
+}
+
+std::string tplcontents(const Palette& palette)
+{
+    std::string bytes = kMagic;
+    bytes += kRgbFormat;
+    for (const Rgb& colour : palette) {
+        bytes += static_cast<char>(colour.red);
+        bytes += static_cast<char>(colour.green);
+        bytes += static_cast<char>(colour.blue);
+    }
+    return bytes + tplnote().substr(0, kTplFiller);
+}
+
+Outcome<TplLayout, TplProblem> tpllayout(const std::uint8_t* start, std::size_t available, std::int64_t size,
+                                         std::int64_t needed)
+{
+    TplLayout layout;
+    layout.size = size;
+    if (available < 3 || std::memcmp(start, kMagic, 3) != 0) {
+        return {TplProblem::nomagic, layout};
+    }
+    if (available == 4) {
+        layout.formatbyte = start[3];
+        if (layout.formatbyte != static_cast<int>(TplFormat::rgb) &&
+            layout.formatbyte != static_cast<int>(TplFormat::words)) {
+            return {TplProblem::unknownformat, layout};
+        }
+        layout.format = static_cast<TplFormat>(layout.formatbyte);
+        layout.colours = (size - kTplColoursStart) / static_cast<std::int64_t>(tplcoloursize(layout.format));
+    }
+    return {layout.colours >= needed ? TplProblem::none : TplProblem::tooshort, layout};
+}
+
+Outcome<TplLayout, TplProblem> readtpllayout(std::FILE* file, std::int64_t needed)
+{
+    const Outcome<std::int64_t> size = filesize(file);
+    if (!size.ok()) {
+        return {TplProblem::unreadable, {}};
+    }
+    std::uint8_t start[kTplColoursStart] = {};
+    const std::size_t available = std::fread(start, 1, sizeof start, file);
+    if (std::ferror(file) != 0) {
+        return {TplProblem::unreadable, {}};
+    }
+    return tpllayout(start, available, size.value, needed);
+}
+
+std::string tplmessage(const Outcome<TplLayout, TplProblem>& layout, const std::string& name, std::int64_t needed)
+{
+    switch (layout.problem) {
+    case TplProblem::nomagic:
+        return textf(kTplNoMagic, name.c_str());
+    case TplProblem::unknownformat:
+        return textf(kTplUnknownFormat, name.c_str(), layout.value.formatbyte);
+    case TplProblem::unreadable:
+        return textf(kFileUnreadable, name.c_str());
+    case TplProblem::tooshort:
+    case TplProblem::none:
+        break;
+    }
+    const bool rgb = layout.value.format == TplFormat::rgb;
+    const std::int64_t bytes =
+        kTplColoursStart + needed * static_cast<std::int64_t>(tplcoloursize(layout.value.format));
+    return textf(kTplTooShort, name.c_str(), static_cast<long long>(needed), rgb ? kTplRgbForm : kTplWordsForm,
+                 static_cast<long long>(bytes), static_cast<long long>(layout.value.size));
+}

@@ -1,3 +1,0 @@
-#include "progress.h"
-
-void showprogress(std::int64_t, std::int64_t) {}

@@ -1,0 +1,351 @@
+#include "modes/picturemode.h"
+
+#include "console/console.h"
+#include "report/kestreltexts.h"
+#include "formats/picture.h"
+#include "modes/romfile.h"
+#include "report/searchend.h"
+#include "report/shotreport.h"
+#include "searches/shotsearch.h"
+#include "colour/widening.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+using namespace kestrel;
+
+namespace {
+
+constexpr std::size_t kFewestShotColours = 3;
+// A widening explains a picture when it explains this much of its pixels.
+constexpr double kExplainedShare = 0.995;
+
+std::string picturemessage(const std::string& name, PictureProblem problem)
+{
+    switch (problem) {
+    case PictureProblem::sixteenbit:
+        return textf(kSixteenBits, name.c_str());
+    case PictureProblem::toolarge:
+        return textf(kPictureTooBig, name.c_str(), kLargestSide, kLargestSide);
+    case PictureProblem::notpicture:
+    case PictureProblem::none:
+        break;
+    }
+    return textf(kNoPicture, name.c_str());
+}
+
+// The part of a picture, in ImageMagick's geometry WxH+X+Y.
+struct PicturePart {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+};
+
+enum class PartProblem {
+    none,
+    malformed, // no WxH+X+Y
+    outside,   // it reaches past the picture
+};
+
+// The part that `text` names of the picture; WxH alone, as ImageMagick
+// takes it, is WxH+0+0.
+Outcome<PicturePart, PartProblem> parsepart(const std::string& text, const Pixels& picture)
+{
+    const std::string geometry = text.find('+') == std::string::npos ? text + "+0+0" : text;
+    PicturePart part;
+    const char* at = geometry.data();
+    const char* const end = geometry.data() + geometry.size();
+    const auto number = [&at, end](int& value, char after) {
+        const std::from_chars_result read = std::from_chars(at, end, value);
+        const bool ok = read.ec == std::errc() && read.ptr != at && *at != '-' && *at != '+' &&
+                        (after == '\0' ? read.ptr == end : read.ptr < end && *read.ptr == after);
+        at = ok && after != '\0' ? read.ptr + 1 : read.ptr;
+        return ok;
+    };
+    const bool ok = number(part.width, 'x') && number(part.height, '+') && number(part.x, '+') &&
+                    number(part.y, '\0') && part.width > 0 && part.height > 0;
+    if (!ok) {
+        return {PartProblem::malformed, part};
+    }
+    const bool inside =
+        std::int64_t{part.x} + part.width <= picture.width && std::int64_t{part.y} + part.height <= picture.height;
+    return {inside ? PartProblem::none : PartProblem::outside, part};
+}
+
+std::string partmessage(const std::string& text, const Pixels& picture, PartProblem problem)
+{
+    return problem == PartProblem::malformed ? textf(kPartMalformed, text.c_str())
+                                             : textf(kPartOutside, text.c_str(), picture.width, picture.height);
+}
+
+const char* wideningname(Widening widening)
+{
+    constexpr const char* kNames[] = {kWidenedReplicated, kWidenedShifted, kWidenedRgb565, kWidenedGamma,
+                                      kWidenedGammaRamp};
+    return kNames[static_cast<std::size_t>(widening)];
+}
+
+// A pixel's colour as one number, red highest, to count colours by.
+std::uint32_t packed(const Pixels& picture, int x, int y)
+{
+    const Rgb colour = picture.colour(x, y);
+    return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+}
+
+// The colours counted.
+std::vector<ColourCount> countsof(const std::map<std::uint32_t, std::size_t>& seen)
+{
+    std::vector<ColourCount> colours;
+    for (const auto& [key, pixels] : seen) {
+        colours.push_back({Rgb{static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
+                               static_cast<std::uint8_t>(key)},
+                           pixels});
+    }
+    return colours;
+}
+
+// The colours of the part's pixels that are not transparent, and how many
+// pixels each has.
+std::vector<ColourCount> colourcounts(const Pixels& picture, const PicturePart& part)
+{
+    std::map<std::uint32_t, std::size_t> seen;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        for (int x = part.x; x < part.x + part.width; ++x) {
+            if (!picture.transparent(x, y)) {
+                ++seen[packed(picture, x, y)];
+            }
+        }
+    }
+    return countsof(seen);
+}
+
+// The words that the colours narrow to, those of the most pixels first.
+std::vector<std::uint16_t> wordsbypixels(const std::vector<ColourCount>& colours, Widening widening)
+{
+    std::map<std::uint16_t, std::size_t> words;
+    for (const ColourCount& colour : colours) {
+        words[narrowed(colour.colour, widening).value] += colour.pixels;
+    }
+    std::vector<std::pair<std::size_t, std::uint16_t>> bypixels;
+    for (const auto& [word, pixels] : words) {
+        bypixels.emplace_back(pixels, word);
+    }
+    std::stable_sort(bypixels.begin(), bypixels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::uint16_t> found;
+    for (const auto& entry : bypixels) {
+        found.push_back(entry.second);
+    }
+    return found;
+}
+
+// The colours of the part's pixels in its flat areas: those whose 3 x 3
+// neighbours in the picture are all of their colour. Smoothing blends the
+// colours where they meet and leaves them as they were inside.
+std::vector<ColourCount> flatcolours(const Pixels& picture, const PicturePart& part)
+{
+    std::map<std::uint32_t, std::size_t> seen;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        for (int x = part.x; x < part.x + part.width; ++x) {
+            if (picture.transparent(x, y)) {
+                continue;
+            }
+            const std::uint32_t colour = packed(picture, x, y);
+            bool flat = true;
+            for (int dy = -1; dy <= 1 && flat; ++dy) {
+                for (int dx = -1; dx <= 1 && flat; ++dx) {
+                    flat = packed(picture, std::clamp(x + dx, 0, picture.width - 1),
+                                  std::clamp(y + dy, 0, picture.height - 1)) == colour;
+                }
+            }
+            if (flat) {
+                ++seen[colour];
+            }
+        }
+    }
+    return countsof(seen);
+}
+
+// How a picture's colours are searched: as they are; by the colours of its
+// flat areas, the blends of a picture scaled with smoothing left out; or,
+// where neither is explained by a widening, each within a level.
+enum class Reading {
+    exact,
+    flat,
+    approximate,
+};
+
+// The colour words of a picture's colours, most pixels first, narrowed as
+// the widening that explains the most of them undoes it (the first of the
+// table on a tie); the share of its pixels that widening explains; of a
+// picture read by its flat areas, all its colours as that widening narrows
+// them.
+struct ShotColours {
+    std::vector<std::uint16_t> words;
+    Widening widening = Widening::replicated;
+    double explained = 0;
+    Reading reading = Reading::exact;
+    std::size_t allcolours = 0;
+};
+
+// The best widening of the colours, and the share of their pixels it explains.
+std::pair<Widening, double> bestwidening(const std::vector<ColourCount>& colours)
+{
+    const std::array<std::size_t, kWidenings> explained = explainedpixels(colours);
+    const auto best =
+        static_cast<std::size_t>(std::max_element(explained.begin(), explained.end()) - explained.begin());
+    std::size_t opaque = 0;
+    for (const ColourCount& colour : colours) {
+        opaque += colour.pixels;
+    }
+    return {static_cast<Widening>(best), opaque == 0 ? 0 : double(explained[best]) / double(opaque)};
+}
+
+// A widening explains the flat areas of a picture scaled with smoothing when
+// it explains this much of their pixels; the rest are blends wide enough to
+// look flat.
+constexpr double kFlatExplainedShare = 0.9;
+
+// The colours of the part of the picture; `smoothed`: the picture as a
+// whole is read by its flat areas, and so is the part.
+ShotColours shotcolours(const Pixels& picture, const PicturePart& part, bool smoothed = false)
+{
+    const std::vector<ColourCount> all = colourcounts(picture, part);
+    const auto [widening, explained] = bestwidening(all);
+    ShotColours colours{wordsbypixels(all, widening), widening, explained, Reading::exact, 0};
+    colours.allcolours = colours.words.size();
+    if (explained >= kExplainedShare) {
+        return colours;
+    }
+    colours.reading = Reading::approximate;
+    std::vector<ColourCount> flat = flatcolours(picture, part);
+    const auto [flatwidening, flatexplained] = bestwidening(flat);
+    flat.erase(std::remove_if(flat.begin(), flat.end(),
+                              [w = flatwidening](const ColourCount& c) { return !explains(c.colour, w); }),
+               flat.end());
+    std::vector<std::uint16_t> flatwords = wordsbypixels(flat, flatwidening);
+    if (smoothed || (flatexplained >= kFlatExplainedShare && flatwords.size() >= kFewestShotColours)) {
+        colours.words = std::move(flatwords);
+        colours.widening = flatwidening;
+        colours.reading = Reading::flat;
+        colours.allcolours = wordsbypixels(all, flatwidening).size();
+    }
+    return colours;
+}
+
+// The factor that a picture of the console's screen was scaled by, from its
+// size: 256 pixels wide, 224 or 239 high, scaled alike both ways; 0 where its
+// size is no such screen's.
+double scaleof(const Pixels& picture)
+{
+    constexpr double kWidth = 256;
+    constexpr double kHeights[] = {224, 239};
+    constexpr double kNear = 0.01;
+    const double across = picture.width / kWidth;
+    for (const double height : kHeights) {
+        if (std::abs(picture.height / height - across) < kNear) {
+            return across;
+        }
+    }
+    return 0;
+}
+
+// The words searched for each colour: of an approximate picture, those
+// within a level of it too.
+std::vector<std::vector<std::uint16_t>> searchedwords(const ShotColours& colours)
+{
+    std::vector<std::vector<std::uint16_t>> words;
+    for (const std::uint16_t word : colours.words) {
+        words.push_back(colours.reading == Reading::approximate ? withinalevel(ColourWord{word})
+                                                                : std::vector<std::uint16_t>{word});
+    }
+    return words;
+}
+
+} // namespace
+
+int searchpicture(const std::string& romname, const std::string& name, const std::string& bytes,
+                  const std::string* partname, SimdPath path)
+{
+    const Outcome<Pixels, PictureProblem> picture = readpicture(bytes);
+    if (!picture.ok()) {
+        stopwitherror(picturemessage(name, picture.problem));
+    }
+    const Pixels& pixels = picture.value;
+    PicturePart part{pixels.width, pixels.height, 0, 0};
+    std::string parttext;
+    if (partname != nullptr) {
+        const Outcome<PicturePart, PartProblem> named = parsepart(*partname, pixels);
+        if (!named.ok()) {
+            stopwitherror(partmessage(*partname, pixels, named.problem));
+        }
+        part = named.value;
+        parttext = textf(kPicturePart, part.width, part.height, part.x, part.y);
+    }
+    // A part is read as the whole picture is: by its flat areas where the
+    // picture was scaled with smoothing, though the part holds few of them.
+    const PicturePart all{pixels.width, pixels.height, 0, 0};
+    const ShotColours whole = shotcolours(pixels, all);
+    const ShotColours colours = partname == nullptr ? whole : shotcolours(pixels, part, whole.reading == Reading::flat);
+    const std::size_t count = colours.words.size();
+    if (count < kFewestShotColours) {
+        stopwitherror(
+            textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count), kFewestShotColours));
+    }
+    std::printf(colours.reading == Reading::approximate ? kPictureReadNearest : kPictureRead, name.c_str(),
+                pixels.width, pixels.height, parttext.c_str(), colours.allcolours, wideningname(colours.widening));
+    if (colours.reading == Reading::approximate) {
+        std::printf(kPictureApproximate, 100 * kExplainedShare, 100 * colours.explained);
+    }
+    if (colours.reading == Reading::flat) {
+        const double scale = scaleof(pixels);
+        if (scale > 0) {
+            std::printf(kPictureScaledSmoothly, scale, count);
+        } else {
+            std::printf(kPictureSmoothed, count);
+        }
+    }
+    const std::vector<std::vector<std::uint16_t>> words = searchedwords(colours);
+
+    const Outcome<MappedRom, RomProblem> rom = openmappedrom(romname);
+    if (!rom.ok()) {
+        stopwitherror(rommessage(romname, rom.problem));
+    }
+    printmapping(romname, rom.value);
+    std::printf(kSearchingPicture, romname.c_str());
+    const RomOpener reopen = romopener(romname);
+    const SearchWays ways = searchways(rom.value.size, path);
+    // A part's rows stand on the lattice that the rest of the picture shows:
+    // the whole picture is searched first for it.
+    Lattice lattice;
+    if (partname != nullptr && (part.width != pixels.width || part.height != pixels.height)) {
+        if (whole.words.size() >= kFewestShotColours) {
+            const Outcome<ShotFinding, SearchProblem> around =
+                findwindows(rom.value.file, rom.value.size, searchedwords(whole), reopen, ways);
+            if (!around.ok()) {
+                stopwitherror(rommessage(romname, RomProblem::unreadable));
+            }
+            lattice = around.value.lattice;
+        }
+    }
+    const Outcome<ShotFinding, SearchProblem> found =
+        findwindows(rom.value.file, rom.value.size, words, reopen, ways, lattice);
+    if (!found.ok()) {
+        stopwitherror(rommessage(romname, RomProblem::unreadable));
+    }
+    ShotReport report;
+    report.romname = romname;
+    report.map = rom.value.map;
+    report.colours = colours.words;
+    report.windows = found.value.windows;
+    report.common = found.value.common;
+    report.swatches = showswatches();
+    const RomReader read = filereader(rom.value.file);
+    printshotreport(report, read);
+    return endsearch(rom.value, shottable(report), shotpicture(report, read), kShotFilesWritten);
+}

@@ -1,0 +1,46 @@
+// kestrel's report of the rows of a colour memory found in a ROM: on
+// standard output, row by row, as tab-separated lines for scripts, and as a
+// picture.
+#pragma once
+
+#include "colour/palette.h"
+#include "formats/picture.h"
+#include "report/reportparts.h"
+#include "searches/rowsearch.h"
+#include "rom/snesaddress.h"
+
+#include <string>
+#include <vector>
+
+struct RowsReport {
+    std::string romname;
+    std::string coloursname;
+    std::string game; // the ROM's name that a savestate keeps, if any
+    RomMap map;
+    std::vector<PaletteWords> rows;
+    std::vector<RowFinding> findings; // one a row
+    // Colours as 24-bit colour blocks, as on a terminal that shows them.
+    bool swatches = false;
+};
+
+// The report of every row, after a line that says the ROM is probably not
+// the game when no row is in it: where it stands whole, or the pieces that hold
+// the most of it with the colours found in no piece, each place with its
+// offset, SNES address, chance figure and the magpie command that takes out
+// its 16 words with its colours in their slots; then the row's colours.
+void printrowsreport(const RowsReport& report);
+
+// The same as tab-separated lines, a header line first:
+//   row  kind  first  last  offset  address  chance  command
+// kind: whole (colours 0 to 15, at the offset of colour 0), piece (at the
+// offset of its first colour), missing (a colour found in no piece) or unused.
+std::string rowstable(const RowsReport& report);
+
+// The same as a picture: for each used row a line of its 16 colours, and
+// beneath it a line for each place where it was found (the first
+// kPlacesDrawn of a row): the 16 words that magpie takes out there. A dot
+// marks the cells of the row's line that some place holds, and in a place's
+// line the cells that hold the row's colours. Unused rows are left out; a
+// key beneath says what the dots mean and which rows those are.
+inline constexpr std::size_t kPlacesDrawn = 8;
+Picture rowspicture(const RowsReport& report, const RomReader& read);
