@@ -343,6 +343,7 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     report.map = rom.value.map;
     report.colours = colours.words;
     report.windows = found.value.windows;
+    report.covering = found.value.covering;
     report.common = found.value.common;
     report.swatches = showswatches();
     const RomReader read = filereader(rom.value.file);

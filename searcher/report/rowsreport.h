@@ -4,9 +4,9 @@
 #pragma once
 
 #include "colour/palette.h"
+#include "findings.h"
 #include "formats/picture.h"
 #include "report/reportparts.h"
-#include "searches/rowsearch.h"
 #include "rom/snesaddress.h"
 
 #include <string>

@@ -173,10 +173,9 @@ void printshotreport(const ShotReport& report, const RomReader& read)
         }
         printcolours(windowwords(words), report.swatches);
     }
-    const std::vector<Window> covering = coveringwindows(report.windows);
     std::vector<bool> held(colours, false);
     std::vector<std::string> places;
-    for (const Window& window : covering) {
+    for (const Window& window : report.covering) {
         places.push_back(offsettext(window));
         for (const std::size_t c : window.held) {
             held[c] = true;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "colour/palette.h"
+#include "findings.h"
 #include "formats/picture.h"
 #include "report/reportparts.h"
-#include "searches/shotsearch.h"
 #include "rom/snesaddress.h"
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct ShotReport {
     RomMap map;
     std::vector<std::uint16_t> colours; // the picture's, most pixels first
     std::vector<Window> windows;
+    std::vector<Window> covering; // the few that together hold the most colours
     std::vector<bool> common; // of each colour: fill, too common to tell
     bool swatches = false;
 };

@@ -1,4 +1,5 @@
 #include "searches/shotsearch.h"
+#include "searches/tables.h"
 
 #include "searches/rowsearch.h"
 #include "formats/littleendian.h"
@@ -619,7 +620,8 @@ Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t siz
             }
         }
     }
-    return {SearchProblem::none, {std::move(chosen), std::move(common), std::move(lattice)}};
+    std::vector<Window> covering = coveringwindows(chosen);
+    return {SearchProblem::none, {std::move(chosen), std::move(covering), std::move(common), std::move(lattice)}};
 }
 
 std::vector<Window> coveringwindows(const std::vector<Window>& windows)

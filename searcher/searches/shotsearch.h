@@ -4,33 +4,13 @@
 // chance figure from the ROM's own counts of each word.
 #pragma once
 
+#include "findings.h"
+#include "look/romparts.h"
 #include "outcome.h"
-#include "look/scan.h"
-#include "searches/rowsearch.h"
-#include "searches/tables.h"
-#include "look/wordlook.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <vector>
-
-// A window whose picture colours would stand in a window by chance at fewer
-// than kLargestChance places of the ROM.
-struct Window {
-    std::int64_t offset = 0;       // of its slot 0, as magpie takes it
-    std::vector<std::size_t> held; // the picture's colours it holds, by index, ascending
-    int firstslot = 0;             // of the colours it holds, the first and last slot
-    int lastslot = 0;
-    // The places where a window would hold that many of the picture's
-    // colours, these or any others, by chance: the ROM's windows x the ways
-    // to choose them among the picture's colours x for each the chance that
-    // 15 words hold it, from its count in the ROM.
-    double chance = 0;
-    // The row of the ROM's lattice that it is, where the rows around show
-    // one (TableRow::rows: of a table); else its slots are a guess.
-    std::optional<TableRow> row;
-};
 
 // The windows of the ROM, a regular file of `size` bytes open at its start,
 // that hold 3 or more of `colours` (each the words that stand for one colour
@@ -50,19 +30,6 @@ struct Window {
 // few or too common to place a window anywhere in the ROM, a row of its
 // tables that holds 3 or more is a window, its chance figure that of the
 // tables' rows.
-//
-// What a search shows of the ROM's lattice: the windows known to be rows
-// (held whole, or lined up by the rows around them), and their tables.
-struct Lattice {
-    std::vector<std::int64_t> rows;
-    std::vector<TableRow> tables;
-};
-struct ShotFinding {
-    std::vector<Window> windows;
-    // Of each colour, whether it is fill: too common in the ROM to tell.
-    std::vector<bool> common;
-    Lattice lattice;
-};
 Outcome<ShotFinding, SearchProblem> findwindows(std::FILE* rom, std::int32_t size,
                                                 const std::vector<std::vector<std::uint16_t>>& colours,
                                                 const RomOpener& reopen, const SearchWays& ways,

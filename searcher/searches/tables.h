@@ -15,44 +15,13 @@
 // Where neither decides, the place of a row is a guess.
 #pragma once
 
+#include "findings.h"
 #include "outcome.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class TableKind {
-    rows,    // 16-colour rows, 32 bytes apart
-    records, // 15-colour records, 30 bytes apart
-};
-
-// The words of a row of each kind, and how far before its first word its
-// colour 0 stands: a record's colour 0 is not stored.
-constexpr std::int64_t rowwords(TableKind kind) { return kind == TableKind::rows ? 16 : 15; }
-constexpr std::int64_t zerobefore(TableKind kind) { return kind == TableKind::rows ? 0 : 1; }
-
-// The row, on the lattice, that holds the most of the colours at some places.
-struct TableRow {
-    TableKind kind = TableKind::rows;
-    std::int64_t row = 0;    // the row's first word
-    std::int64_t window = 0; // where its colour 0 stands: the row, or two bytes before a record
-    // The table it stands in: its first row's first word and how many rows;
-    // no rows where the rows around start too unlike to be one table.
-    std::int64_t first = 0;
-    int rows = 0;
-
-    // Row `r` of the same table.
-    constexpr TableRow rowat(int r) const
-    {
-        TableRow other = *this;
-        other.row = first + 2 * rowwords(kind) * r;
-        other.window = other.row - 2 * zerobefore(kind);
-        return other;
-    }
-};
-
-// The fewest rows that make a table, the row's own counted.
-inline constexpr int kFewestTableRows = 2;
 
 // The row around `hits` (offsets of colours, all of one parity) in `bytes`,
 // the ROM's bytes from `start` on, on the lattice that the strongest evidence

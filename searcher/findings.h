@@ -1,0 +1,101 @@
+// What kestrel's searches find, as values: the pieces of a colour memory's
+// rows, the windows of a picture's colours, the rows of the ROM's tables
+// they stand in. The searches (searches/) make them and the reports
+// (report/) print them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The palette table that a place of the ROM stands in (searches/tables.h).
+enum class TableKind {
+    rows,    // 16-colour rows, 32 bytes apart
+    records, // 15-colour records, 30 bytes apart
+};
+
+// The words of a row of each kind, and how far before its first word its
+// colour 0 stands: a record's colour 0 is not stored.
+constexpr std::int64_t rowwords(TableKind kind) { return kind == TableKind::rows ? 16 : 15; }
+constexpr std::int64_t zerobefore(TableKind kind) { return kind == TableKind::rows ? 0 : 1; }
+
+// The row, on the lattice, that holds the most of the colours at some places.
+struct TableRow {
+    TableKind kind = TableKind::rows;
+    std::int64_t row = 0;    // the row's first word
+    std::int64_t window = 0; // where its colour 0 stands: the row, or two bytes before a record
+    // The table it stands in: its first row's first word and how many rows;
+    // no rows where the rows around start too unlike to be one table.
+    std::int64_t first = 0;
+    int rows = 0;
+
+    // Row `r` of the same table.
+    constexpr TableRow rowat(int r) const
+    {
+        TableRow other = *this;
+        other.row = first + 2 * rowwords(kind) * r;
+        other.window = other.row - 2 * zerobefore(kind);
+        return other;
+    }
+};
+
+// The fewest rows that make a table, the row's own counted.
+inline constexpr int kFewestTableRows = 2;
+
+// The fewest colours of a piece, and the chance figure below which a piece
+// is evidence.
+inline constexpr int kShortestPiece = 3;
+inline constexpr double kLargestChance = 0.01;
+
+struct Piece {
+    std::size_t row = 0;
+    int first = 0; // colours first to last of the row, 1 to 15
+    int last = 0;
+    std::int64_t offset = 0; // of colour `first`
+    // The number of places where the ROM would hold these colours by chance,
+    // from its own counts of each colour word: offsets x the product of each
+    // word's share of them.
+    double chance = 0;
+};
+
+// What was found of one row.
+struct RowFinding {
+    bool unused = false;
+    std::vector<Piece> whole;  // every place of colours 1-15 in a row
+    std::vector<Piece> pieces; // where it stands nowhere whole: its covering pieces
+    std::vector<int> missing;  // and the colours that none of them holds
+};
+
+// A window whose picture colours would stand in a window by chance at fewer
+// than kLargestChance places of the ROM.
+struct Window {
+    std::int64_t offset = 0;       // of its slot 0, as magpie takes it
+    std::vector<std::size_t> held; // the picture's colours it holds, by index, ascending
+    int firstslot = 0;             // of the colours it holds, the first and last slot
+    int lastslot = 0;
+    // The places where a window would hold that many of the picture's
+    // colours, these or any others, by chance: the ROM's windows x the ways
+    // to choose them among the picture's colours x for each the chance that
+    // 15 words hold it, from its count in the ROM.
+    double chance = 0;
+    // The row of the ROM's lattice that it is, where the rows around show
+    // one (TableRow::rows: of a table); else its slots are a guess.
+    std::optional<TableRow> row;
+};
+
+// What a search shows of the ROM's lattice: the windows known to be rows
+// (held whole, or lined up by the rows around them), and their tables.
+struct Lattice {
+    std::vector<std::int64_t> rows;
+    std::vector<TableRow> tables;
+};
+
+// What was found of a picture's colours.
+struct ShotFinding {
+    std::vector<Window> windows;
+    // The few of them that together hold the most of the colours.
+    std::vector<Window> covering;
+    // Of each colour, whether it is fill: too common in the ROM to tell.
+    std::vector<bool> common;
+    Lattice lattice;
+};
