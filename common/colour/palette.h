@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 inline constexpr std::size_t kColours = 16;
 // A palette's colour words take two bytes each.
@@ -20,6 +21,16 @@ constexpr PaletteWords encode(const Palette& palette)
         words[i] = encode(palette[i]);
     }
     return words;
+}
+
+// The words in rows of 16, a last row of fewer filled with black.
+inline std::vector<PaletteWords> inrows(const std::vector<ColourWord>& words)
+{
+    std::vector<PaletteWords> rows((words.size() + kColours - 1) / kColours, PaletteWords{});
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        rows[i / kColours][i % kColours] = words[i];
+    }
+    return rows;
 }
 
 constexpr Palette decode(const PaletteWords& words)

@@ -57,7 +57,7 @@
 // Bit 15 of each word is ignored, as the PPU never stores it.
 #pragma once
 
-#include "colour/colour.h"
+#include "colour/palette.h"
 #include "outcome.h"
 
 #include <cstdint>
@@ -119,8 +119,8 @@ enum class MemoryProblem {
 };
 
 struct ColourMemory {
-    // 256 words, or as many whole rows as a dump holds; bit 15 cleared.
-    std::vector<ColourWord> words;
+    // 16 rows of 16 words, or as many rows as a dump holds; bit 15 cleared.
+    std::vector<PaletteWords> rows;
     MemoryMaker maker = MemoryMaker::dump;
     // Saved by RetroArch: in its wrapping, or under one of its names.
     bool retroarch = false;

@@ -317,8 +317,10 @@ Read readstate(const std::string& name, const std::string& bytes)
     }
     Read read = accepted(FileKind::savestate);
     read.value.memory = memory;
-    for (const ColourWord word : memory.value.words) {
-        read.value.colours.push_back(decode(word));
+    for (const PaletteWords& row : memory.value.rows) {
+        for (const ColourWord word : row) {
+            read.value.colours.push_back(decode(word));
+        }
     }
     return read;
 }

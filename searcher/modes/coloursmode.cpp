@@ -15,21 +15,6 @@
 
 using namespace kestrel;
 
-namespace {
-
-// The words in rows of 16, a last row of fewer filled with black.
-std::vector<PaletteWords> rowsof(std::vector<ColourWord> words)
-{
-    words.resize((words.size() + kColours - 1) / kColours * kColours);
-    std::vector<PaletteWords> rows(words.size() / kColours);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        rows[i / kColours][i % kColours] = words[i];
-    }
-    return rows;
-}
-
-} // namespace
-
 int searchcolours(const std::string& romname, const std::string& name, const SearchInput& input, SimdPath path)
 {
     RowsReport report;
@@ -40,7 +25,7 @@ int searchcolours(const std::string& romname, const std::string& name, const Sea
         if (!memory.ok()) {
             stopwitherror(memorymessage(name, memory));
         }
-        report.rows = rowsof(memory.value.words);
+        report.rows = memory.value.rows;
         report.game = memory.value.game;
         if (memory.value.maker == MemoryMaker::dump) {
             std::printf(kColoursRead, name.c_str(), report.rows.size(), plural(report.rows.size()));
@@ -55,7 +40,7 @@ int searchcolours(const std::string& romname, const std::string& name, const Sea
         const std::vector<Rgb>& colours = read.value.colours;
         std::vector<ColourWord> words(colours.size());
         std::transform(colours.begin(), colours.end(), words.begin(), [](const Rgb& colour) { return encode(colour); });
-        report.rows = rowsof(words);
+        report.rows = inrows(words);
         std::printf(kPaletteFileRead, name.c_str(), colours.size(), plural(colours.size()), report.rows.size(),
                     plural(report.rows.size()));
     }

@@ -280,8 +280,10 @@ std::string zsnes(const Zsnes& z)
 std::vector<std::uint16_t> words(const Outcome<ColourMemory, MemoryProblem>& read)
 {
     std::vector<std::uint16_t> values;
-    for (const ColourWord word : read.value.words) {
-        values.push_back(word.value);
+    for (const PaletteWords& row : read.value.rows) {
+        for (const ColourWord word : row) {
+            values.push_back(word.value);
+        }
     }
     return values;
 }

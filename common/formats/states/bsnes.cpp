@@ -1,0 +1,250 @@
+// The bsnes family's states ("BST1"): bsnes-mercury's and higan v094's,
+// bsnes v115's and later and bsnes-hd's; bsnes' own run-length coded file
+// around them; higan's file of the state manager's states, which is not read.
+#include "formats/states/states.h"
+
+#include "console/texts.h"
+#include "formats/littleendian.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace states {
+
+namespace {
+
+constexpr std::uint32_t kMercuryVersion = 27;
+constexpr std::size_t kMercuryHash = 8;
+constexpr std::size_t kHashDigits = 64;
+constexpr std::size_t kMercuryProfile = 584;
+constexpr std::size_t kBsnesVersionText = 8;
+constexpr std::size_t kVersionTextLength = 16;
+constexpr std::size_t kBsnesFastPpu = 537;
+// The clock rates that the CPU's thread and the PPU's (which runs on the
+// CPU's clock) start with: NTSC and PAL.
+constexpr std::uint32_t kClockRates[] = {21477272, 21281370};
+
+// Where a variant keeps its CPU's clock rate, its PPU's and its colours,
+// each counted without the cartridge's save RAM, which lies before them.
+struct BstLayout {
+    std::size_t cpuclock;
+    std::size_t ppuclock;
+    std::size_t colours;
+    // Of bsnes-mercury's accuracy and balanced PPUs: the PPUs' versions after
+    // the colours. Of bsnes v115's accurate PPU: the mask of its video RAM's
+    // addresses, 0x7FFF, this many bytes before the colours.
+    bool ppuversions = false;
+    std::size_t vrammask = 0;
+};
+
+constexpr char kPpuVersions[] = "\x01\x00\x00\x00\x03\x00\x00\x00";
+constexpr std::size_t kPpuVersionsLength = 8;
+constexpr std::size_t kVramMaskBefore = 72404;
+constexpr std::uint32_t kVramMask = 0x7FFF;
+
+// Of the layouts, the first to hold at the smallest save RAM size (the two
+// clock rates agree, and the layout's own check holds): its index and the
+// offset of its colours.
+Outcome<std::pair<std::size_t, std::size_t>> bstcolours(const std::string& bytes, const std::vector<BstLayout>& layouts)
+{
+    const auto holds = [&bytes](const BstLayout& layout, std::size_t ram) {
+        const std::size_t colours = layout.colours + ram;
+        if (colours + kCgramBytes > bytes.size()) {
+            return false;
+        }
+        const std::uint32_t cpu = getlittle(bytes, layout.cpuclock + ram, 4);
+        if (std::find(std::begin(kClockRates), std::end(kClockRates), cpu) == std::end(kClockRates) ||
+            getlittle(bytes, layout.ppuclock + ram, 4) != cpu) {
+            return false;
+        }
+        const bool versions =
+            !layout.ppuversions || (colours + kCgramBytes + kPpuVersionsLength <= bytes.size() &&
+                                    bytes.compare(colours + kCgramBytes, kPpuVersionsLength, kPpuVersions,
+                                                  kPpuVersionsLength) == 0);
+        return versions && (layout.vrammask == 0 || getlittle(bytes, colours - layout.vrammask, 4) == kVramMask);
+    };
+    std::size_t nearest = bytes.size();
+    for (const BstLayout& layout : layouts) {
+        nearest = std::min(nearest, layout.colours);
+    }
+    for (std::size_t ram = 0; nearest + ram + kCgramBytes <= bytes.size(); ++ram) {
+        for (std::size_t k = 0; k < layouts.size(); ++k) {
+            if (holds(layouts[k], ram)) {
+                return {Unexplained::none, {k, layouts[k].colours + ram}};
+            }
+        }
+    }
+    return {Unexplained::failed, {}};
+}
+
+bool ishex(const std::string& bytes, std::size_t at, std::size_t length)
+{
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + length),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// bsnes-mercury and higan v094, which differ by one byte of the CPU's state
+// (mercury's), told apart by where the PPU's clock rate stands.
+Read readmercury(const std::string& bytes)
+{
+    const std::string profile = fieldtext(bytes, kMercuryProfile, kProfileLength);
+    struct Profile {
+        const char* name;
+        std::size_t ppuclock;
+        std::size_t colours;
+        bool ppuversions;
+    };
+    constexpr Profile kProfiles[] = {
+        {"Accuracy", 207938, 284280, true},
+        {"Balanced", 207938, 349816, true},
+        {"Performance", 211919, 288261, false},
+    };
+    constexpr std::size_t kCpuClock = 653;
+    const Profile* known = nullptr;
+    for (const Profile& p : kProfiles) {
+        known = profile == p.name ? &p : known;
+    }
+    if (known == nullptr) {
+        return refused(MemoryProblem::bstprofile, 0, profile);
+    }
+    // higan v094 lacks one byte of mercury's CPU state: all after it is one
+    // byte earlier.
+    const std::vector<BstLayout> layouts = {
+        {kCpuClock, known->ppuclock, known->colours, known->ppuversions, 0},
+        {kCpuClock, known->ppuclock - 1, known->colours - 1, known->ppuversions, 0},
+    };
+    const std::size_t shortest = known->colours - 1 + kCgramBytes + (known->ppuversions ? kPpuVersionsLength : 0);
+    if (bytes.size() < shortest) {
+        return cutshort(kMercuryKind, bytes.size(), shortest);
+    }
+    const auto colours = bstcolours(bytes, layouts);
+    if (!colours.ok()) {
+        return refused(MemoryProblem::bstcgram);
+    }
+    const MemoryMaker maker = colours.value.first == 0 ? MemoryMaker::bsnesmercury : MemoryMaker::higan;
+    return accepted(maker, littlewords(bytes, colours.value.second, kCgramWords), textf(kProfileDetail, known->name));
+}
+
+// bsnes v115 and later, and bsnes-hd: each version's layouts, the first
+// that holds. Two layouts of bsnes' own share the version text "115".
+Read readbsnes(const std::string& bytes)
+{
+    const std::size_t declared = getlittle(bytes, 4, 4);
+    if (declared > bytes.size()) {
+        return cutshort(kMakerBsnes, bytes.size(), declared);
+    }
+    if (declared != bytes.size()) {
+        return refused(MemoryProblem::bstsize);
+    }
+    const std::string version = fieldtext(bytes, kBsnesVersionText, kVersionTextLength);
+    const bool fast = bytes[kBsnesFastPpu] != '\0';
+    struct Variant {
+        const char* version;
+        MemoryMaker maker;
+        std::size_t ppuclock;
+        std::size_t fastcolours;
+        std::size_t accuratecolours;
+    };
+    constexpr Variant kVariants[] = {
+        {"115", MemoryMaker::bsnes, 132066, 197869, 204508},
+        {"115", MemoryMaker::bsnes, 132064, 197867, 204506},
+        {"115.1", MemoryMaker::bsnes, 132068, 197871, 204510},
+        {"114.2", MemoryMaker::bsneshd, 132066, 263405, 204508},
+    };
+    constexpr std::size_t kCpuClock = 606;
+    std::vector<BstLayout> layouts;
+    std::vector<MemoryMaker> makers;
+    for (const Variant& v : kVariants) {
+        if (version == v.version) {
+            layouts.push_back({kCpuClock, v.ppuclock, fast ? v.fastcolours : v.accuratecolours, false,
+                               fast ? 0 : kVramMaskBefore});
+            makers.push_back(v.maker);
+        }
+    }
+    if (layouts.empty()) {
+        return refused(MemoryProblem::bstversion, 0, version);
+    }
+    const auto colours = bstcolours(bytes, layouts);
+    if (!colours.ok()) {
+        return refused(MemoryProblem::bstcgram);
+    }
+    return accepted(makers[colours.value.first], littlewords(bytes, colours.value.second, kCgramWords),
+                    textf(kBsnesDetail, version.c_str(), fast ? kFastPpu : kAccuratePpu));
+}
+
+} // namespace
+
+Read readbst(const std::string& bytes)
+{
+    constexpr std::size_t kBsnesHeader = 538;
+    constexpr std::size_t kMercuryHeader = 600;
+    if (bytes.size() >= kMercuryHeader && getlittle(bytes, 4, 4) == kMercuryVersion &&
+        ishex(bytes, kMercuryHash, kHashDigits)) {
+        return readmercury(bytes);
+    }
+    if (bytes.size() >= kBsnesHeader && std::isdigit(static_cast<unsigned char>(bytes[kBsnesVersionText])) != 0) {
+        return readbsnes(bytes);
+    }
+    // Cut inside the header: mercury's version number, or bsnes' size and
+    // the first digit of its version.
+    if (bytes.size() >= 8 && bytes.size() < kMercuryHeader && getlittle(bytes, 4, 4) == kMercuryVersion) {
+        return cutshort(kMercuryKind, bytes.size(), kMercuryHeader);
+    }
+    if (bytes.size() > kBsnesVersionText && bytes.size() < kBsnesHeader &&
+        std::isdigit(static_cast<unsigned char>(bytes[kBsnesVersionText])) != 0) {
+        return cutshort(kMakerBsnes, bytes.size(), std::max<std::size_t>(getlittle(bytes, 4, 4), kBsnesHeader));
+    }
+    return refused(MemoryProblem::bstversion, 0, fieldtext(bytes, kBsnesVersionText, kVersionTextLength));
+}
+
+// bsnes' own state file: the state run-length coded, bytes one at a time.
+Unwrapped unrunlength(const std::string& bytes)
+{
+    constexpr std::size_t kHeader = 12;
+    constexpr std::size_t kLengthField = 8;
+    constexpr unsigned kRepeat = 128;
+    constexpr std::size_t kShortestRun = 4;
+    if (bytes.size() < kHeader) {
+        return {MemoryProblem::bstrle, {}};
+    }
+    const std::size_t coded = getlittle(bytes, 4, 4);
+    if (bytes.size() - kHeader < coded || coded < kLengthField) {
+        return {MemoryProblem::bstrle, {}};
+    }
+    const std::string rle = bytes.substr(kHeader, coded);
+    const std::uint64_t length = getlittle(rle, 0, 4) | std::uint64_t{getlittle(rle, 4, 4)} << 32;
+    if (length > kLargestState) {
+        return {MemoryProblem::bstrle, {}};
+    }
+    std::string out;
+    std::size_t at = kLengthField;
+    while (out.size() < length && at < rle.size()) {
+        const unsigned control = static_cast<std::uint8_t>(rle[at++]);
+        if (control < kRepeat) {
+            const std::size_t literal = control + 1;
+            if (rle.size() - at < literal) {
+                return {MemoryProblem::bstrle, {}};
+            }
+            out.append(rle, at, literal);
+            at += literal;
+        } else {
+            if (at >= rle.size()) {
+                return {MemoryProblem::bstrle, {}};
+            }
+            out.append((control & (kRepeat - 1)) + kShortestRun, rle[at++]);
+        }
+    }
+    if (out.size() != length) {
+        return {MemoryProblem::bstrle, {}};
+    }
+    return {MemoryProblem::none, out};
+}
+
+Read readbsa(const std::string&)
+{
+    return refused(MemoryProblem::bsa);
+}
+
+} // namespace states

@@ -1,0 +1,144 @@
+// snes9x's freeze files, its libretro core's states among them.
+#include "formats/states/states.h"
+
+#include "console/filename.h"
+#include "console/texts.h"
+#include "formats/littleendian.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace states {
+
+namespace {
+
+constexpr std::size_t kS9xHeader = 14;
+constexpr int kS9xOldest = 6;
+constexpr int kS9xNewest = 14;
+// From version 11 on the PPU block holds one more byte before the colours.
+constexpr int kS9xSavedByte = 11;
+constexpr std::size_t kBlockHeader = 11;
+
+struct Block {
+    std::string name;
+    std::size_t at;
+    std::size_t length;
+};
+
+bool isblockname(const std::string& bytes, std::size_t at)
+{
+    for (std::size_t k = at; k < at + 3; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[k]);
+        if (!std::isupper(c) && !std::isdigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The blocks from the header on, up to the end; a failure when one is
+// malformed or they do not end exactly with the file.
+Outcome<std::vector<Block>> s9xblocks(const std::string& bytes)
+{
+    std::vector<Block> blocks;
+    std::size_t at = kS9xHeader;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kBlockHeader || !isblockname(bytes, at) || bytes[at + 3] != ':' ||
+            bytes[at + 10] != ':') {
+            return {Unexplained::failed, {}};
+        }
+        std::size_t length = 0;
+        if (bytes[at + 4] == '-') {
+            if (bytes[at + 5] != '-') {
+                return {Unexplained::failed, {}};
+            }
+            for (std::size_t k = at + 6; k < at + 10; ++k) {
+                length = length << 8 | static_cast<std::uint8_t>(bytes[k]);
+            }
+        } else {
+            for (std::size_t k = at + 4; k < at + 10; ++k) {
+                if (!std::isdigit(static_cast<unsigned char>(bytes[k]))) {
+                    return {Unexplained::failed, {}};
+                }
+                length = length * 10 + static_cast<std::size_t>(bytes[k] - '0');
+            }
+        }
+        const std::size_t data = at + kBlockHeader;
+        if (bytes.size() - data < length) {
+            return {Unexplained::failed, {}};
+        }
+        blocks.push_back({bytes.substr(at, 3), data, length});
+        at = data + length;
+    }
+    if (blocks.empty() || blocks.front().name != "NAM") {
+        return {Unexplained::failed, {}};
+    }
+    return {Unexplained::none, blocks};
+}
+
+// The file name in a NAM block, the path left off: snes9x 1.62 and later
+// write "Removed" there, the libretro core "MemoryROM"; neither names a file.
+std::string s9xgame(const std::string& bytes, const Block& name)
+{
+    const std::string path = fieldtext(bytes, name.at, std::min(name.length, kLongestGameName));
+    const std::string file = basename(path);
+    return file.find('.') == std::string::npos ? std::string() : file;
+}
+
+} // namespace
+
+Read readsnes9x(const std::string& bytes)
+{
+    if (startswith(bytes, kS9xOldSignature)) {
+        return refused(MemoryProblem::s9xold);
+    }
+    if (bytes.size() < kS9xHeader || bytes[kS9xHeader - 1] != '\n') {
+        return refused(MemoryProblem::s9xmagic);
+    }
+    int version = 0;
+    for (std::size_t k = 9; k < 13; ++k) {
+        if (!std::isdigit(static_cast<unsigned char>(bytes[k]))) {
+            return refused(MemoryProblem::s9xmagic);
+        }
+        version = version * 10 + (bytes[k] - '0');
+    }
+    if (version < kS9xOldest || version > kS9xNewest) {
+        return refused(MemoryProblem::s9xversion, version);
+    }
+    const Outcome<std::vector<Block>> blocks = s9xblocks(bytes);
+    if (!blocks.ok()) {
+        return refused(MemoryProblem::s9xblocks);
+    }
+    const std::size_t ppulength = version < kS9xSavedByte ? 2649 : 2652;
+    const std::size_t colours = version < kS9xSavedByte ? 63 : 64;
+    std::size_t ppus = 0;
+    std::size_t ppu = 0;
+    for (const Block& block : blocks.value) {
+        if (block.name == "PPU") {
+            ppus += block.length == ppulength ? 1 : 2;
+            ppu = block.at;
+        }
+        const bool sized =
+            (block.name != "VRA" || block.length == 65536) && (block.name != "RAM" || block.length == 131072);
+        if (!sized) {
+            return refused(MemoryProblem::s9xblocks);
+        }
+    }
+    if (ppus != 1) {
+        return refused(MemoryProblem::s9xppu);
+    }
+    std::vector<ColourWord> words;
+    for (std::size_t i = 0; i < kCgramWords; ++i) {
+        const auto high = static_cast<std::uint8_t>(bytes[ppu + colours + 2 * i]);
+        const auto low = static_cast<std::uint8_t>(bytes[ppu + colours + 2 * i + 1]);
+        if ((high & 0x80) != 0) {
+            return refused(MemoryProblem::s9xbit15);
+        }
+        words.push_back(ColourWord::frombytes(low, high));
+    }
+    Read read = accepted(MemoryMaker::snes9x, words, textf(kVersionDetail, std::to_string(version).c_str()));
+    read.value.game = s9xgame(bytes, blocks.value.front());
+    return read;
+}
+
+} // namespace states
