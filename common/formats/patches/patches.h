@@ -16,6 +16,7 @@
 //        (4 bytes each, low byte first).
 #pragma once
 
+#include "formats/patches/crc32.h"
 #include "outcome.h"
 
 #include <cstdint>
@@ -73,9 +74,6 @@ Outcome<PatchFacts, PatchFileProblem> applypatch(PatchKind kind, const std::stri
 // with `toofar` for a change past 16 MiB.
 Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::string& source, const std::string& target,
                                                  const std::string& metadata = {});
-
-// The CRC32 of the bytes (the reflected CRC of zlib and PNG).
-std::uint32_t crc32of(const std::string& bytes);
 
 // The message of a patch file `name` that was refused, for the ROM `romname`
 // of `romsize` bytes and CRC32 `romcrc`.
