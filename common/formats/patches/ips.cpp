@@ -1,8 +1,6 @@
 // IPS patches (their layout in patches.h).
 #include "formats/patches/patchparts.h"
 
-#include "formats/littleendian.h"
-
 #include <algorithm>
 
 namespace patches {
