@@ -1,7 +1,7 @@
 #include "look/scan.h"
 
+#include "look/kernels.h"
 #include "look/romblocks.h"
-#include "look/simdtarget.h"
 
 #include <algorithm>
 #include <array>
@@ -128,9 +128,9 @@ bool windowmatches(const std::uint8_t* window, const WindowBytes& palette)
 // The first look: each window from `first` to before `last` whose key colour
 // holds the key word, low byte `low` and high byte `high` with bit 15 set as
 // the comparison sets it, is handed to visit(window), which stops the search
-// by returning false. The vector paths leave the windows before their first
-// aligned step and after their last one to the plain loop; every path finds
-// the same windows in the same order.
+// by returning false. The vector paths leave the windows after their last
+// whole step to the plain loop; every path finds the same windows in the
+// same order.
 template <typename Visit>
 bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
                      std::uint8_t high, Visit& visit)
@@ -153,117 +153,48 @@ bool plaincandidates(const std::uint8_t* first, const std::uint8_t* last, std::s
     return true;
 }
 
-// The vector paths take 64 offsets a step (16 bytes at a time with SSE2, 32
-// with AVX2, all 64 with AVX-512), the key's low bytes from a 64-byte aligned place on: a mask of the offsets that hold
-// the low byte, and one of those that hold the high byte (bit 15 set on both sides). Window k of the step is a
-// candidate when its low byte is k's and its high byte k + 1's; the high byte of the step's last window is the first of
-// the next 64.
-constexpr std::ptrdiff_t kStep = 64;
-
-template <typename Visit>
-bool visitcandidates(const std::uint8_t* window, std::uint64_t lows, std::uint64_t highs, bool nexthigh, Visit& visit)
+// The vector paths: the windows 64 a step, those whose key colour holds the
+// key word (bit 15 cleared) found by the step's primitive (look/kernels.h);
+// the windows after the last whole step to the plain loop.
+template <typename Isa, typename Visit>
+bool vectorcandidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
+                      std::uint8_t high, Visit& visit)
 {
-    for (std::uint64_t hits = lows & (highs >> 1 | std::uint64_t{nexthigh} << (kStep - 1)); hits != 0;
-         hits &= hits - 1) {
-        if (!visit(window + __builtin_ctzll(hits))) {
-            return false;
-        }
+    const auto word = static_cast<std::uint16_t>(low | (high & kColourHighBits) << 8);
+    const std::uint8_t* key = first + keyoffset;
+    if (!eachhit<Isa>(
+            key, last + keyoffset, [] { return true; },
+            [word](const typename Isa::Step& step, const std::uint8_t*) { return Isa::offsetsof(step, word); },
+            [&](const std::uint8_t* place) { return visit(place - keyoffset); })) {
+        return false;
     }
-    return true;
+    return plaincandidates(key - keyoffset, last, keyoffset, low, high, visit);
 }
 
 #if TINT_VECTORS
-// The first window whose key lies at a 64-byte aligned place, but not past `last`.
-const std::uint8_t* firstaligned(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset)
-{
-    const auto key = reinterpret_cast<std::uintptr_t>(first + keyoffset);
-    const auto ahead = static_cast<std::ptrdiff_t>((kStep - key % kStep) % kStep);
-    return last - first > ahead ? first + ahead : last;
-}
-
 template <typename Visit>
-bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset, std::uint8_t low,
-                    std::uint8_t high, Visit& visit)
+TINT_FLATTEN bool sse2candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
+                                 std::uint8_t low, std::uint8_t high, Visit& visit)
 {
-    const __m128i lowbyte = _mm_set1_epi8(static_cast<char>(low));
-    const __m128i highbyte = _mm_set1_epi8(static_cast<char>(high));
-    const __m128i bit15 = _mm_set1_epi8(static_cast<char>(kBit15));
-    const std::uint8_t* window = firstaligned(first, last, keyoffset);
-    if (!plaincandidates(first, window, keyoffset, low, high, visit)) {
-        return false;
-    }
-    for (; last - window >= kStep; window += kStep) {
-        const std::uint8_t* key = window + keyoffset;
-        std::uint64_t lows = 0;
-        std::uint64_t highs = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(key + 16 * part));
-            lows |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lowbyte)))}
-                    << (16 * part);
-            highs |= std::uint64_t{static_cast<std::uint16_t>(
-                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, bit15), highbyte)))}
-                     << (16 * part);
-        }
-        if (!visitcandidates(window, lows, highs, (key[kStep] | kBit15) == high, visit)) {
-            return false;
-        }
-    }
-    return plaincandidates(window, last, keyoffset, low, high, visit);
+    return vectorcandidates<Sse2>(first, last, keyoffset, low, high, visit);
 }
 #endif
 
 #if TINT_AVX
 template <typename Visit>
-TINT_AVX2_TARGET bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
-                                     std::uint8_t low, std::uint8_t high, Visit& visit)
+TINT_AVX2_TARGET TINT_FLATTEN bool avx2candidates(const std::uint8_t* first, const std::uint8_t* last,
+                                                  std::size_t keyoffset, std::uint8_t low, std::uint8_t high,
+                                                  Visit& visit)
 {
-    const __m256i lowbyte = _mm256_set1_epi8(static_cast<char>(low));
-    const __m256i highbyte = _mm256_set1_epi8(static_cast<char>(high));
-    const __m256i bit15 = _mm256_set1_epi8(static_cast<char>(kBit15));
-    const std::uint8_t* window = firstaligned(first, last, keyoffset);
-    if (!plaincandidates(first, window, keyoffset, low, high, visit)) {
-        return false;
-    }
-    for (; last - window >= kStep; window += kStep) {
-        const std::uint8_t* key = window + keyoffset;
-        const __m256i front = _mm256_load_si256(reinterpret_cast<const __m256i*>(key));
-        const __m256i back = _mm256_load_si256(reinterpret_cast<const __m256i*>(key + 32));
-        const auto lowsfront = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(front, lowbyte)));
-        const auto lowsback = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(back, lowbyte)));
-        const auto highsfront = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(front, bit15), highbyte)));
-        const auto highsback =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(back, bit15), highbyte)));
-        const std::uint64_t lows = lowsfront | std::uint64_t{lowsback} << 32;
-        const std::uint64_t highs = highsfront | std::uint64_t{highsback} << 32;
-        if (!visitcandidates(window, lows, highs, (key[kStep] | kBit15) == high, visit)) {
-            return false;
-        }
-    }
-    return plaincandidates(window, last, keyoffset, low, high, visit);
+    return vectorcandidates<Avx2>(first, last, keyoffset, low, high, visit);
 }
 
 template <typename Visit>
-TINT_AVX512_TARGET bool avx512candidates(const std::uint8_t* first, const std::uint8_t* last, std::size_t keyoffset,
-                                         std::uint8_t low, std::uint8_t high, Visit& visit)
+TINT_AVX512_TARGET TINT_FLATTEN bool avx512candidates(const std::uint8_t* first, const std::uint8_t* last,
+                                                      std::size_t keyoffset, std::uint8_t low, std::uint8_t high,
+                                                      Visit& visit)
 {
-    const __m512i lowbyte = _mm512_set1_epi8(static_cast<char>(low));
-    const __m512i highbyte = _mm512_set1_epi8(static_cast<char>(high));
-    const __m512i bit15 = _mm512_set1_epi8(static_cast<char>(kBit15));
-    const std::uint8_t* window = firstaligned(first, last, keyoffset);
-    if (!plaincandidates(first, window, keyoffset, low, high, visit)) {
-        return false;
-    }
-    for (; last - window >= kStep; window += kStep) {
-        const std::uint8_t* key = window + keyoffset;
-        const __m512i bytes = _mm512_load_si512(key);
-        const std::uint64_t lows = _mm512_cmpeq_epi8_mask(bytes, lowbyte);
-        const std::uint64_t highs = _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, bit15), highbyte);
-        if (!visitcandidates(window, lows, highs, (key[kStep] | kBit15) == high, visit)) {
-            return false;
-        }
-    }
-    return plaincandidates(window, last, keyoffset, low, high, visit);
+    return vectorcandidates<Avx512>(first, last, keyoffset, low, high, visit);
 }
 #endif
 

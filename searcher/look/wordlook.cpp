@@ -1,7 +1,7 @@
 #include "look/wordlook.h"
 
+#include "look/kernels.h"
 #include "look/romblocks.h"
-#include "look/simdtarget.h"
 
 #include <algorithm>
 
@@ -188,208 +188,136 @@ std::uint64_t WordLook::fillstep(SimdPath path, [[maybe_unused]] const std::uint
     return 0;
 }
 
-#if TINT_VECTORS
 namespace {
 
-// The 64 offsets of a step, 16 a vector: the low byte of each word, and the
-// high one with bit 15 cleared.
-struct Step16 {
-    __m128i lows[4];
-    __m128i highs[4];
-};
-
-Step16 loadstep16(const std::uint8_t* at)
-{
-    const __m128i colourbits = _mm_set1_epi8(0x7F);
-    Step16 step;
-    for (int part = 0; part < 4; ++part) {
-        step.lows[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        step.highs[part] =
-            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1 + 16 * part)), colourbits);
-    }
-    return step;
-}
-
-// The mask of the step's offsets whose word is `word`.
-std::uint64_t offsetsof(const Step16& step, std::uint16_t word)
-{
-    const __m128i low = _mm_set1_epi8(static_cast<char>(word & 0xFF));
-    const __m128i high = _mm_set1_epi8(static_cast<char>(word >> 8));
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i both =
-            _mm_and_si128(_mm_cmpeq_epi8(step.lows[part], low), _mm_cmpeq_epi8(step.highs[part], high));
-        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(both))} << (16 * part);
-    }
-    return mask;
-}
-
-// Of the step's 64 offsets, the mask of those that hold fill, each fill word counted.
-std::uint64_t countfill(const Step16& step, const WordLook& look, const std::vector<std::uint16_t>& fillwords,
-                        std::vector<std::uint32_t>& counts)
+// Of a step, the offsets that hold fill, each fill word counted.
+template <typename Isa>
+std::uint64_t countfill(const typename Isa::Step& step, const WordLook& look,
+                        const std::vector<std::uint16_t>& fillwords, std::vector<std::uint32_t>& counts)
 {
     std::uint64_t fill = 0;
     for (const std::uint16_t word : fillwords) {
-        const std::uint64_t offsets = offsetsof(step, word);
+        const std::uint64_t offsets = Isa::offsetsof(step, word);
         counts[look.of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
         fill |= offsets;
     }
     return fill;
 }
 
-} // namespace
-
-std::uint64_t WordLook::fillstepsse2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
+// Of a step, the offsets that hold one of the words compared at once.
+template <typename Isa>
+std::uint64_t comparedhits(const typename Isa::Step& step, const std::vector<std::uint16_t>& compared)
 {
-    return countfill(loadstep16(at), *this, fillwords_, counts);
+    std::uint64_t hits = 0;
+    for (const std::uint16_t word : compared) {
+        hits |= Isa::offsetsof(step, word);
+    }
+    return hits;
 }
 
-std::size_t WordLook::siftsse2(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
-                               const std::uint8_t** places, std::size_t room) const
+} // namespace
+
+// A vector path's sift: the steps while `places` has room for one, of each
+// the fill counted and the offsets that setof(step, at, fill) lets through put.
+template <typename Isa, typename SetOf>
+std::size_t WordLook::siftsteps(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+                                const std::uint8_t** places, std::size_t room, SetOf&& setof) const
 {
     std::size_t found = 0;
-    for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
-        const Step16 step = loadstep16(at);
-        countfill(step, *this, fillwords_, counts);
-        std::uint64_t hits = 0;
-        for (const std::uint16_t word : compared_) {
-            hits |= offsetsof(step, word);
-        }
-        for (; hits != 0; hits &= hits - 1) {
-            places[found++] = at + __builtin_ctzll(hits);
-        }
-    }
+    eachhit<Isa>(
+        at, stop, [&] { return room - found >= std::size_t{kStep}; },
+        [&](const typename Isa::Step& step, const std::uint8_t* from) {
+            return setof(step, from, countfill<Isa>(step, *this, fillwords_, counts));
+        },
+        [&](const std::uint8_t* place) {
+            places[found++] = place;
+            return true;
+        });
     return found;
+}
+
+#if TINT_VECTORS
+TINT_FLATTEN std::uint64_t WordLook::fillstepsse2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
+{
+    return countfill<Sse2>(Sse2::load(at), *this, fillwords_, counts);
+}
+
+TINT_FLATTEN std::size_t WordLook::siftsse2(const std::uint8_t*& at, const std::uint8_t* stop,
+                                            std::vector<std::uint32_t>& counts, const std::uint8_t** places,
+                                            std::size_t room) const
+{
+    return siftsteps<Sse2>(at, stop, counts, places, room, [this](const Sse2::Step& step, const std::uint8_t*, std::uint64_t) {
+        return comparedhits<Sse2>(step, compared_);
+    });
 }
 #endif
 
 #if TINT_AVX
 namespace {
 
-struct Step32 {
-    __m256i lows[2];
-    __m256i highs[2];
-};
-
-TINT_AVX2_TARGET Step32 loadstep32(const std::uint8_t* at)
+// Of the 64 offsets from `at`, those whose word is in the set: each offset's
+// bit of it, 8 at a time (the set's bits as 32-bit lanes: word w is bit
+// w & 31 of lane w >> 5).
+TINT_AVX2_TARGET std::uint64_t gatheredhits(const std::uint8_t* at, const int* lanes)
 {
-    const __m256i colourbits = _mm256_set1_epi8(0x7F);
-    Step32 step;
-    for (int part = 0; part < 2; ++part) {
-        step.lows[part] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * part));
-        step.highs[part] =
-            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1 + 32 * part)), colourbits);
+    const __m256i colourbits = _mm256_set1_epi32(kColourHighBits);
+    const __m256i lowbits = _mm256_set1_epi32(31);
+    const __m256i one = _mm256_set1_epi32(1);
+    std::uint64_t hits = 0;
+    for (int eight = 0; eight < kStepOffsets / 8; ++eight) {
+        const std::uint8_t* from = at + 8 * eight;
+        const __m256i lows = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)));
+        const __m256i highs = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 1)));
+        const __m256i words = _mm256_or_si256(lows, _mm256_slli_epi32(_mm256_and_si256(highs, colourbits), 8));
+        const __m256i lane = _mm256_i32gather_epi32(lanes, _mm256_srli_epi32(words, 5), 4);
+        const __m256i bit = _mm256_and_si256(_mm256_srlv_epi32(lane, _mm256_and_si256(words, lowbits)), one);
+        const auto mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bit, one))));
+        hits |= std::uint64_t{mask} << (8 * eight);
     }
-    return step;
+    return hits;
 }
 
-TINT_AVX2_TARGET std::uint64_t offsetsof(const Step32& step, std::uint16_t word)
+// Of a step, the offsets whose words both sieves let through.
+TINT_AVX512_TARGET std::uint64_t sievedhits(const Avx512::Step& step, const SieveVectors& low,
+                                            const SieveVectors& high)
 {
-    const __m256i low = _mm256_set1_epi8(static_cast<char>(word & 0xFF));
-    const __m256i high = _mm256_set1_epi8(static_cast<char>(word >> 8));
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 2; ++part) {
-        const __m256i both =
-            _mm256_and_si256(_mm256_cmpeq_epi8(step.lows[part], low), _mm256_cmpeq_epi8(step.highs[part], high));
-        mask |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(both))} << (32 * part);
-    }
-    return mask;
-}
-
-TINT_AVX2_TARGET std::uint64_t countfill(const Step32& step, const WordLook& look,
-                                         const std::vector<std::uint16_t>& fillwords,
-                                         std::vector<std::uint32_t>& counts)
-{
-    std::uint64_t fill = 0;
-    for (const std::uint16_t word : fillwords) {
-        const std::uint64_t offsets = offsetsof(step, word);
-        counts[look.of(word)] += static_cast<std::uint32_t>(__builtin_popcountll(offsets));
-        fill |= offsets;
-    }
-    return fill;
+    const __m512i threebits = _mm512_set1_epi8(7);
+    // Shifts of 16-bit lanes move bits of the next byte in above the three
+    // that count, and those are masked or ignored.
+    return sieved(low, step.lows, step.highs, _mm512_and_si512(_mm512_srli_epi16(step.highs, 3), threebits)) &
+           sieved(high, step.highs, _mm512_srli_epi16(step.lows, 5), _mm512_and_si512(step.lows, threebits));
 }
 
 } // namespace
 
-TINT_AVX2_TARGET std::uint64_t WordLook::fillstepavx2(const std::uint8_t* at, std::vector<std::uint32_t>& counts) const
+TINT_AVX2_TARGET TINT_FLATTEN std::uint64_t WordLook::fillstepavx2(const std::uint8_t* at,
+                                                                   std::vector<std::uint32_t>& counts) const
 {
-    return countfill(loadstep32(at), *this, fillwords_, counts);
+    return countfill<Avx2>(Avx2::load(at), *this, fillwords_, counts);
 }
 
-TINT_AVX2_TARGET std::size_t WordLook::siftavx2(const std::uint8_t*& at, const std::uint8_t* stop,
-                                                std::vector<std::uint32_t>& counts, const std::uint8_t** places,
-                                                std::size_t room) const
+TINT_AVX2_TARGET TINT_FLATTEN std::size_t WordLook::siftavx2(const std::uint8_t*& at, const std::uint8_t* stop,
+                                                             std::vector<std::uint32_t>& counts,
+                                                             const std::uint8_t** places, std::size_t room) const
 {
-    // Too many words to compare: each offset's bit of the set, 8 at a time
-    // (the set's bits as 32-bit lanes: word w is bit w & 31 of lane w >> 5).
+    // Too many words to compare: each offset's bit of the set.
     const auto* lanes = reinterpret_cast<const int*>(held_.data());
-    const __m256i colourbits = _mm256_set1_epi32(0x7F);
-    const __m256i lowbits = _mm256_set1_epi32(31);
-    const __m256i one = _mm256_set1_epi32(1);
-    std::size_t found = 0;
-    for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
-        const Step32 step = loadstep32(at);
-        const std::uint64_t fill = countfill(step, *this, fillwords_, counts);
-        std::uint64_t hits = 0;
-        if (compared_.empty()) {
-            for (int eight = 0; eight < kStep / 8; ++eight) {
-                const std::uint8_t* from = at + 8 * eight;
-                const __m256i lows = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)));
-                const __m256i highs = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 1)));
-                const __m256i words = _mm256_or_si256(lows, _mm256_slli_epi32(_mm256_and_si256(highs, colourbits), 8));
-                const __m256i lane = _mm256_i32gather_epi32(lanes, _mm256_srli_epi32(words, 5), 4);
-                const __m256i bit = _mm256_and_si256(_mm256_srlv_epi32(lane, _mm256_and_si256(words, lowbits)), one);
-                const auto mask =
-                    static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bit, one))));
-                hits |= std::uint64_t{mask} << (8 * eight);
-            }
-            hits &= ~fill;
-        }
-        for (const std::uint16_t word : compared_) {
-            hits |= offsetsof(step, word);
-        }
-        for (; hits != 0; hits &= hits - 1) {
-            places[found++] = at + __builtin_ctzll(hits);
-        }
-    }
-    return found;
+    return siftsteps<Avx2>(at, stop, counts, places, room,
+                           [this, lanes](const Avx2::Step& step, const std::uint8_t* from, std::uint64_t fill) {
+                               const std::uint64_t set = compared_.empty() ? gatheredhits(from, lanes) & ~fill : 0;
+                               return set | comparedhits<Avx2>(step, compared_);
+                           });
 }
 
-TINT_AVX512_TARGET std::size_t WordLook::siftavx512(const std::uint8_t*& at, const std::uint8_t* stop,
-                                                    std::vector<std::uint32_t>& counts, const std::uint8_t** places,
-                                                    std::size_t room) const
+TINT_AVX512_TARGET TINT_FLATTEN std::size_t WordLook::siftavx512(const std::uint8_t*& at, const std::uint8_t* stop,
+                                                                 std::vector<std::uint32_t>& counts,
+                                                                 const std::uint8_t** places, std::size_t room) const
 {
     const SieveVectors low = sievevectors(sieves_[0]);
     const SieveVectors high = sievevectors(sieves_[1]);
-    const __m512i colourbits = _mm512_set1_epi8(0x7F);
-    const __m512i threebits = _mm512_set1_epi8(7);
-    __m512i filllows[kFillWords];
-    __m512i fillhighs[kFillWords];
-    std::uint32_t* fillcounts[kFillWords];
-    const std::size_t fills = fillwords_.size();
-    for (std::size_t k = 0; k < fills; ++k) {
-        filllows[k] = _mm512_set1_epi8(static_cast<char>(fillwords_[k] & 0xFF));
-        fillhighs[k] = _mm512_set1_epi8(static_cast<char>(fillwords_[k] >> 8));
-        fillcounts[k] = &counts[of(fillwords_[k])];
-    }
-    std::size_t found = 0;
-    for (; stop - at >= kStep && room - found >= std::size_t{kStep}; at += kStep) {
-        const __m512i lows = _mm512_loadu_si512(at);
-        const __m512i highs = _mm512_and_si512(_mm512_loadu_si512(at + 1), colourbits);
-        // Shifts of 16-bit lanes move bits of the next byte in above the
-        // three that count, and those are masked or ignored.
-        std::uint64_t hits = sieved(low, lows, highs, _mm512_and_si512(_mm512_srli_epi16(highs, 3), threebits)) &
-                             sieved(high, highs, _mm512_srli_epi16(lows, 5), _mm512_and_si512(lows, threebits));
-        for (std::size_t k = 0; k < fills; ++k) {
-            const std::uint64_t fill =
-                _mm512_cmpeq_epi8_mask(lows, filllows[k]) & _mm512_cmpeq_epi8_mask(highs, fillhighs[k]);
-            *fillcounts[k] += static_cast<std::uint32_t>(__builtin_popcountll(fill));
-            hits &= ~fill;
-        }
-        for (; hits != 0; hits &= hits - 1) {
-            places[found++] = at + __builtin_ctzll(hits);
-        }
-    }
-    return found;
+    return siftsteps<Avx512>(at, stop, counts, places, room,
+                             [&low, &high](const Avx512::Step& step, const std::uint8_t*, std::uint64_t fill) {
+                                 return sievedhits(step, low, high) & ~fill;
+                             });
 }
 #endif

@@ -54,6 +54,9 @@ private:
     // not looked at; returns the number of places put.
     std::size_t sift(SimdPath path, const std::uint8_t*& at, const std::uint8_t* stop,
                      std::vector<std::uint32_t>& counts, const std::uint8_t** places, std::size_t room) const;
+    template <typename Isa, typename SetOf>
+    std::size_t siftsteps(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
+                          const std::uint8_t** places, std::size_t room, SetOf&& setof) const;
     std::size_t siftsse2(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
                          const std::uint8_t** places, std::size_t room) const;
     std::size_t siftavx2(const std::uint8_t*& at, const std::uint8_t* stop, std::vector<std::uint32_t>& counts,
