@@ -1,6 +1,7 @@
 // The parts of the platform layer that standard C++ gives everywhere.
 #include "console/platform.h"
 
+#include "console/messages.h"
 #include "console/texts.h"
 
 #include <cerrno>
@@ -41,20 +42,32 @@ Outcome<std::uint8_t> getbyte(std::FILE* file)
     return {c != EOF || std::ferror(file) == 0 ? Unexplained::none : Unexplained::failed, static_cast<std::uint8_t>(c)};
 }
 
+namespace {
+
+// Whose text a message of a file is: the table's, or the caller's of a
+// folder or of a file too large.
+enum class FileText {
+    table,
+    folder,
+    toolarge,
+};
+constexpr Message<FileProblem, FileText> kFileMessages[] = {
+    {FileProblem::missing, kFileMissing, FileText::table},
+    {FileProblem::folder, nullptr, FileText::folder},
+    {FileProblem::unreadable, kFileUnreadable, FileText::table},
+    {FileProblem::toolarge, nullptr, FileText::toolarge},
+};
+static_assert(messagetable(kFileMessages, FileProblem::toolarge));
+
+} // namespace
+
 std::string filemessage(const std::string& name, FileProblem problem, const char* folder, const char* toolarge)
 {
-    switch (problem) {
-    case FileProblem::missing:
-        return textf(kFileMissing, name.c_str());
-    case FileProblem::folder:
-        return textf(folder, name.c_str());
-    case FileProblem::toolarge:
-        return textf(toolarge, name.c_str());
-    case FileProblem::unreadable:
-    case FileProblem::none:
-        break;
-    }
-    return textf(kFileUnreadable, name.c_str());
+    const auto& message = messageof(kFileMessages, problem);
+    const char* text = message.fields == FileText::folder     ? folder
+                       : message.fields == FileText::toolarge ? toolarge
+                                                              : message.text;
+    return textf(text, name.c_str());
 }
 
 Outcome<std::string, FileProblem> readwholefile(const std::string& name, std::size_t limit)

@@ -1,6 +1,7 @@
 #include "formats/colourmemory.h"
 
 #include "console/filename.h"
+#include "console/messages.h"
 #include "console/texts.h"
 #include "formats/states/states.h"
 
@@ -148,71 +149,56 @@ std::string memorykind(const ColourMemory& memory)
     return textf(memory.retroarch ? kRetroArchStateKind : kStateKind, maker, memory.detail.c_str());
 }
 
+namespace {
+
+// What fills a message of a refused colour memory, after the file's name.
+enum class MemoryFields {
+    name,
+    number, // the number the state gives
+    detail, // the text it gives
+    numberdetail,
+};
+
+using M = MemoryProblem;
+using F = MemoryFields;
+constexpr Message<MemoryProblem, MemoryFields> kMemoryMessages[] = {
+    {M::dumpsize, kDumpSize, F::number},         {M::nostate, kNoStateKind, F::name},
+    {M::inflate, kStateInflate, F::name},        {M::mssmagic, kMssMagic, F::name},
+    {M::mssformat, kMssFormat, F::number},       {M::mssconsole, kMssConsole, F::number},
+    {M::msslayout, kMssLayout, F::name},         {M::mssinflate, kMssInflate, F::name},
+    {M::mssrecords, kMssRecords, F::name},       {M::mssnocgram, kMssNoCgram, F::name},
+    {M::s9xmagic, kS9xMagic, F::name},           {M::s9xold, kS9xOld, F::name},
+    {M::s9xversion, kS9xVersion, F::number},     {M::s9xblocks, kS9xBlocks, F::name},
+    {M::s9xppu, kS9xPpu, F::name},               {M::s9xbit15, kS9xBit15, F::name},
+    {M::rzip, kRzip, F::name},                   {M::rastate, kRastate, F::name},
+    {M::rastatecut, kRastateCut, F::name},       {M::bstrle, kBstRle, F::name},
+    {M::bstversion, kBstVersion, F::detail},     {M::bstprofile, kBstProfile, F::detail},
+    {M::bstsize, kBstSize, F::name},             {M::bstcgram, kBstCgram, F::name},
+    {M::bsnesplus, kBsnesPlus, F::number},       {M::bsa, kBsa, F::name},
+    {M::zsnes, kZsnes, F::detail},               {M::cutshort, kStateCutShortUnknown, F::numberdetail},
+};
+static_assert(messagetable(kMemoryMessages, MemoryProblem::cutshort));
+
+} // namespace
+
 std::string memorymessage(const std::string& name, const Outcome<ColourMemory, MemoryProblem>& read)
 {
     const char* file = name.c_str();
-    const long long number = read.value.number;
-    const char* detail = read.value.detail.c_str();
-    switch (read.problem) {
-    case MemoryProblem::dumpsize:
-        return textf(kDumpSize, file, number);
-    case MemoryProblem::nostate:
-        return textf(kNoStateKind, file);
-    case MemoryProblem::inflate:
-        return textf(kStateInflate, file);
-    case MemoryProblem::mssmagic:
-        return textf(kMssMagic, file);
-    case MemoryProblem::mssformat:
-        return textf(kMssFormat, file, number);
-    case MemoryProblem::mssconsole:
-        return textf(kMssConsole, file, number);
-    case MemoryProblem::msslayout:
-        return textf(kMssLayout, file);
-    case MemoryProblem::mssinflate:
-        return textf(kMssInflate, file);
-    case MemoryProblem::mssrecords:
-        return textf(kMssRecords, file);
-    case MemoryProblem::mssnocgram:
-        return textf(kMssNoCgram, file);
-    case MemoryProblem::s9xmagic:
-        return textf(kS9xMagic, file);
-    case MemoryProblem::s9xold:
-        return textf(kS9xOld, file);
-    case MemoryProblem::s9xversion:
-        return textf(kS9xVersion, file, number);
-    case MemoryProblem::s9xblocks:
-        return textf(kS9xBlocks, file);
-    case MemoryProblem::s9xppu:
-        return textf(kS9xPpu, file);
-    case MemoryProblem::s9xbit15:
-        return textf(kS9xBit15, file);
-    case MemoryProblem::rzip:
-        return textf(kRzip, file);
-    case MemoryProblem::rastate:
-        return textf(kRastate, file);
-    case MemoryProblem::rastatecut:
-        return textf(kRastateCut, file);
-    case MemoryProblem::bstrle:
-        return textf(kBstRle, file);
-    case MemoryProblem::bstversion:
-        return textf(kBstVersion, file, detail);
-    case MemoryProblem::bstprofile:
-        return textf(kBstProfile, file, detail);
-    case MemoryProblem::bstsize:
-        return textf(kBstSize, file);
-    case MemoryProblem::bstcgram:
-        return textf(kBstCgram, file);
-    case MemoryProblem::bsnesplus:
-        return textf(kBsnesPlus, file, number);
-    case MemoryProblem::bsa:
-        return textf(kBsa, file);
-    case MemoryProblem::cutshort:
-        return read.value.needed > 0 ? textf(kStateCutShort, file, number, detail, read.value.needed)
-                                     : textf(kStateCutShortUnknown, file, number, detail);
-    case MemoryProblem::zsnes:
-    case MemoryProblem::none:
+    const ColourMemory& memory = read.value;
+    if (read.problem == MemoryProblem::cutshort && memory.needed > 0) {
+        // Where the layout tells how many bytes the kind needs, the message says.
+        return textf(kStateCutShort, file, memory.number, memory.detail.c_str(), memory.needed);
+    }
+    const auto& message = messageof(kMemoryMessages, read.problem);
+    switch (message.fields) {
+    case MemoryFields::number:
+        return textf(message.text, file, memory.number);
+    case MemoryFields::detail:
+        return textf(message.text, file, memory.detail.c_str());
+    case MemoryFields::numberdetail:
+        return textf(message.text, file, memory.number, memory.detail.c_str());
+    case MemoryFields::name:
         break;
     }
-    return textf(kZsnes, file, detail);
+    return textf(message.text, file);
 }
-

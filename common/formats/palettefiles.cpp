@@ -1,6 +1,7 @@
 #include "formats/palettefiles.h"
 
 #include "console/filename.h"
+#include "console/messages.h"
 #include "formats/littleendian.h"
 #include "console/texts.h"
 #include "formats/tplfile.h"
@@ -488,46 +489,57 @@ std::string writepalette(PaletteFormat format, const Palette& palette, const std
     return writebitmap(palette);
 }
 
+namespace {
+
+// What fills a message of a refused palette file, after the file's name.
+enum class PaletteFields {
+    name,
+    line,        // the line's number and text
+    found,       // the number found
+    foundneeded, // the number found and the number needed
+    cut,         // the chunk's place, the bytes it needs and those it has
+    format,      // the format byte
+    savestate,   // the savestate's own message
+};
+
+using R = ReadProblem;
+using P = PaletteFields;
+constexpr Message<ReadProblem, PaletteFields> kPaletteMessages[] = {
+    {R::notgimp, kNotGimp, P::name},        {R::nocolour, kNoColour, P::line},
+    {R::nocount, kNoCount, P::line},        {R::fewerlines, kFewerLines, P::foundneeded},
+    {R::notpal, kNotPal, P::name},          {R::notriffform, kNotRiffPalette, P::name},
+    {R::nodatachunk, kNoDataChunk, P::name}, {R::riffversion, kRiffVersion, P::found},
+    {R::riffcutshort, kRiffCutShort, P::cut}, {R::actsize, kActSize, P::found},
+    {R::actcount, kActCount, P::found},     {R::tplnomagic, kTplNoMagic, P::name},
+    {R::tplformat, kTplUnknownFormat, P::format}, {R::rawsize, kRawSize, P::found},
+    {R::mw3size, kMw3Size, P::found},       {R::savestate, nullptr, P::savestate},
+};
+static_assert(messagetable(kPaletteMessages, ReadProblem::savestate));
+
+} // namespace
+
 std::string palettemessage(const std::string& name, const Outcome<PaletteFile, ReadProblem>& read)
 {
     const char* file = name.c_str();
     const PaletteFile& at = read.value;
     const auto found = static_cast<long long>(at.found);
     const auto needed = static_cast<long long>(at.needed);
-    switch (read.problem) {
-    case ReadProblem::notgimp:
-        return textf(kNotGimp, file);
-    case ReadProblem::nocolour:
-        return textf(kNoColour, file, at.line, at.linetext.c_str());
-    case ReadProblem::nocount:
-        return textf(kNoCount, file, at.line, at.linetext.c_str());
-    case ReadProblem::fewerlines:
-        return textf(kFewerLines, file, found, needed);
-    case ReadProblem::notpal:
-        return textf(kNotPal, file);
-    case ReadProblem::notriffform:
-        return textf(kNotRiffPalette, file);
-    case ReadProblem::nodatachunk:
-        return textf(kNoDataChunk, file);
-    case ReadProblem::riffversion:
-        return textf(kRiffVersion, file, found);
-    case ReadProblem::riffcutshort:
-        return textf(kRiffCutShort, file, at.line, needed, found);
-    case ReadProblem::actsize:
-        return textf(kActSize, file, found);
-    case ReadProblem::actcount:
-        return textf(kActCount, file, found);
-    case ReadProblem::tplnomagic:
-        return textf(kTplNoMagic, file);
-    case ReadProblem::rawsize:
-        return textf(kRawSize, file, found);
-    case ReadProblem::mw3size:
-        return textf(kMw3Size, file, found);
-    case ReadProblem::savestate:
+    const auto& message = messageof(kPaletteMessages, read.problem);
+    switch (message.fields) {
+    case PaletteFields::line:
+        return textf(message.text, file, at.line, at.linetext.c_str());
+    case PaletteFields::found:
+        return textf(message.text, file, found);
+    case PaletteFields::foundneeded:
+        return textf(message.text, file, found, needed);
+    case PaletteFields::cut:
+        return textf(message.text, file, at.line, needed, found);
+    case PaletteFields::format:
+        return textf(message.text, file, static_cast<int>(at.found));
+    case PaletteFields::savestate:
         return memorymessage(name, at.memory);
-    case ReadProblem::tplformat:
-    case ReadProblem::none:
+    case PaletteFields::name:
         break;
     }
-    return textf(kTplUnknownFormat, file, static_cast<int>(at.found));
+    return textf(message.text, file);
 }

@@ -1,5 +1,6 @@
 #include "formats/tplfile.h"
 
+#include "console/messages.h"
 #include "console/platform.h"
 #include "console/texts.h"
 
@@ -64,22 +65,38 @@ Outcome<TplLayout, TplProblem> readtpllayout(std::FILE* file, std::int64_t neede
     return tpllayout(start, available, size.value, needed);
 }
 
+namespace {
+
+// What fills a message of a palette.tpl, after the file's name.
+enum class TplFields {
+    name,
+    format, // its format byte
+    sizes,  // the colours needed, their form, the bytes they take and the file's
+};
+constexpr Message<TplProblem, TplFields> kTplMessages[] = {
+    {TplProblem::unreadable, kFileUnreadable, TplFields::name},
+    {TplProblem::nomagic, kTplNoMagic, TplFields::name},
+    {TplProblem::unknownformat, kTplUnknownFormat, TplFields::format},
+    {TplProblem::tooshort, kTplTooShort, TplFields::sizes},
+};
+static_assert(messagetable(kTplMessages, TplProblem::tooshort));
+
+} // namespace
+
 std::string tplmessage(const Outcome<TplLayout, TplProblem>& layout, const std::string& name, std::int64_t needed)
 {
-    switch (layout.problem) {
-    case TplProblem::nomagic:
-        return textf(kTplNoMagic, name.c_str());
-    case TplProblem::unknownformat:
-        return textf(kTplUnknownFormat, name.c_str(), layout.value.formatbyte);
-    case TplProblem::unreadable:
-        return textf(kFileUnreadable, name.c_str());
-    case TplProblem::tooshort:
-    case TplProblem::none:
+    const auto& message = messageof(kTplMessages, layout.problem);
+    switch (message.fields) {
+    case TplFields::name:
+        return textf(message.text, name.c_str());
+    case TplFields::format:
+        return textf(message.text, name.c_str(), layout.value.formatbyte);
+    case TplFields::sizes:
         break;
     }
     const bool rgb = layout.value.format == TplFormat::rgb;
     const std::int64_t bytes =
         kTplColoursStart + needed * static_cast<std::int64_t>(tplcoloursize(layout.value.format));
-    return textf(kTplTooShort, name.c_str(), static_cast<long long>(needed), rgb ? kTplRgbForm : kTplWordsForm,
+    return textf(message.text, name.c_str(), static_cast<long long>(needed), rgb ? kTplRgbForm : kTplWordsForm,
                  static_cast<long long>(bytes), static_cast<long long>(layout.value.size));
 }

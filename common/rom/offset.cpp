@@ -1,5 +1,6 @@
 #include "rom/offset.h"
 
+#include "console/messages.h"
 #include "console/texts.h"
 
 #include <algorithm>
@@ -95,16 +96,18 @@ std::string addressmeant(const std::string& text)
     return "$" + text.substr(1, kBankDigits) + ":" + text.substr(1 + kBankDigits);
 }
 
-const char* offsetmessage(OffsetProblem problem)
-{
-    switch (problem) {
-    case OffsetProblem::malformed:
-        return kOffsetMalformed;
-    case OffsetProblem::negative:
-        return kOffsetNegative;
-    case OffsetProblem::toolarge:
-    case OffsetProblem::none:
-        break;
-    }
-    return kOffsetTooLarge;
-}
+namespace {
+
+enum class OffsetFields {
+    none,
+};
+constexpr Message<OffsetProblem, OffsetFields> kOffsetMessages[] = {
+    {OffsetProblem::malformed, kOffsetMalformed, OffsetFields::none},
+    {OffsetProblem::negative, kOffsetNegative, OffsetFields::none},
+    {OffsetProblem::toolarge, kOffsetTooLarge, OffsetFields::none},
+};
+static_assert(messagetable(kOffsetMessages, OffsetProblem::toolarge));
+
+} // namespace
+
+const char* offsetmessage(OffsetProblem problem) { return messageof(kOffsetMessages, problem).text; }

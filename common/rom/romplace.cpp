@@ -1,6 +1,7 @@
 #include "rom/romplace.h"
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "console/platform.h"
 #include "console/texts.h"
 
@@ -50,6 +51,23 @@ void noteaddressmeant(const std::string& offset)
     }
 }
 
+namespace {
+
+// What fills a message of an SNES address that names no byte of the ROM.
+enum class AddressFields {
+    address,
+    mapping, // and the ROM's mapping
+    size,    // and the ROM's size
+};
+constexpr Message<AddressProblem, AddressFields> kAddressMessages[] = {
+    {AddressProblem::nomapping, kAddressNoMapping, AddressFields::address},
+    {AddressProblem::unreached, kAddressUnreached, AddressFields::mapping},
+    {AddressProblem::pastend, kAddressPastEnd, AddressFields::size},
+};
+static_assert(messagetable(kAddressMessages, AddressProblem::pastend));
+
+} // namespace
+
 std::string placemessage(const RomPlace& place, PlaceProblem problem)
 {
     if (problem != PlaceProblem::address) {
@@ -57,14 +75,14 @@ std::string placemessage(const RomPlace& place, PlaceProblem problem)
     }
     const std::string address = addresstext(place.address);
     const char* mapping = mappingname(place.map.mapping);
-    switch (place.addressproblem) {
-    case AddressProblem::nomapping:
-        return textf(kAddressNoMapping, address.c_str());
-    case AddressProblem::unreached:
-        return textf(kAddressUnreached, address.c_str(), mapping);
-    case AddressProblem::pastend:
-    case AddressProblem::none:
+    const auto& message = messageof(kAddressMessages, place.addressproblem);
+    switch (message.fields) {
+    case AddressFields::address:
+        return textf(message.text, address.c_str());
+    case AddressFields::mapping:
+        return textf(message.text, address.c_str(), mapping);
+    case AddressFields::size:
         break;
     }
-    return textf(kAddressPastEnd, address.c_str(), mapping, static_cast<long long>(place.size));
+    return textf(message.text, address.c_str(), mapping, static_cast<long long>(place.size));
 }

@@ -2,6 +2,7 @@
 
 #include "modes/bitmap.h"
 #include "console/console.h"
+#include "console/messages.h"
 #include "report/kestreltexts.h"
 #include "report/matchlog.h"
 #include "colour/palette.h"
@@ -37,25 +38,21 @@ void printbitmapfields(const Outcome<BitmapCheck, BitmapProblem>& check)
     }
 }
 
-// Why a palette.bmp that could be read cannot be searched for.
-const char* bitmapnotice(BitmapProblem problem)
-{
-    switch (problem) {
-    case BitmapProblem::nosignature:
-        return kNoBitmap;
-    case BitmapProblem::wrongresolution:
-        return kWrongResolution;
-    case BitmapProblem::layers:
-        return kManyLayers;
-    case BitmapProblem::depth:
-        return kNot24Bits;
-    case BitmapProblem::compressed:
-    case BitmapProblem::unreadable:
-    case BitmapProblem::none:
-        break;
-    }
-    return kCompressed;
-}
+// How a palette.bmp that cannot be searched for ends the run: a read that
+// failed as an error, a bitmap of another form with a notice.
+enum class BitmapEnding {
+    error,
+    notice,
+};
+constexpr Message<BitmapProblem, BitmapEnding> kBitmapMessages[] = {
+    {BitmapProblem::unreadable, kBitmapUnreadable, BitmapEnding::error},
+    {BitmapProblem::nosignature, kNoBitmap, BitmapEnding::notice},
+    {BitmapProblem::wrongresolution, kWrongResolution, BitmapEnding::notice},
+    {BitmapProblem::layers, kManyLayers, BitmapEnding::notice},
+    {BitmapProblem::depth, kNot24Bits, BitmapEnding::notice},
+    {BitmapProblem::compressed, kCompressed, BitmapEnding::notice},
+};
+static_assert(messagetable(kBitmapMessages, BitmapProblem::compressed));
 
 // The palette of palette.bmp, open as `bmp`, which is closed: each header
 // field is shown before it is checked, the read-mode once the checks passed.
@@ -125,11 +122,9 @@ int searchbitmap(const std::string& romname, SimdPath path)
         stopwithnotice(kBitmapMissing);
     }
     const Outcome<Palette, BitmapProblem> colours = readbitmap(bmp.value);
-    if (colours.problem == BitmapProblem::unreadable) {
-        stopwitherror(kBitmapUnreadable);
-    }
     if (!colours.ok()) {
-        stopwithnotice(bitmapnotice(colours.problem));
+        const auto& message = messageof(kBitmapMessages, colours.problem);
+        message.fields == BitmapEnding::error ? stopwitherror(message.text) : stopwithnotice(message.text);
     }
 
     std::printf(kSearchingRom, name);

@@ -1,6 +1,7 @@
 #include "modes/picturemode.h"
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "report/kestreltexts.h"
 #include "formats/picture.h"
 #include "modes/romfile.h"
@@ -25,18 +26,22 @@ constexpr std::size_t kFewestShotColours = 3;
 // A widening explains a picture when it explains this much of its pixels.
 constexpr double kExplainedShare = 0.995;
 
+enum class PictureFields {
+    name,
+    sides, // and the largest sides
+};
+constexpr Message<PictureProblem, PictureFields> kPictureMessages[] = {
+    {PictureProblem::notpicture, kNoPicture, PictureFields::name},
+    {PictureProblem::sixteenbit, kSixteenBits, PictureFields::name},
+    {PictureProblem::toolarge, kPictureTooBig, PictureFields::sides},
+};
+static_assert(messagetable(kPictureMessages, PictureProblem::toolarge));
+
 std::string picturemessage(const std::string& name, PictureProblem problem)
 {
-    switch (problem) {
-    case PictureProblem::sixteenbit:
-        return textf(kSixteenBits, name.c_str());
-    case PictureProblem::toolarge:
-        return textf(kPictureTooBig, name.c_str(), kLargestSide, kLargestSide);
-    case PictureProblem::notpicture:
-    case PictureProblem::none:
-        break;
-    }
-    return textf(kNoPicture, name.c_str());
+    const auto& message = messageof(kPictureMessages, problem);
+    return message.fields == PictureFields::sides ? textf(message.text, name.c_str(), kLargestSide, kLargestSide)
+                                                  : textf(message.text, name.c_str());
 }
 
 // The part of a picture, in ImageMagick's geometry WxH+X+Y.

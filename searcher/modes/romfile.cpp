@@ -1,26 +1,33 @@
 #include "modes/romfile.h"
 
 #include "report/kestreltexts.h"
+#include "console/messages.h"
 #include "console/platform.h"
 
 #include <limits>
 
 using namespace kestrel;
 
+namespace {
+
+enum class RomFields {
+    none,
+    name,
+};
+constexpr Message<RomProblem, RomFields> kRomMessages[] = {
+    {RomProblem::missing, kRomMissing, RomFields::none},
+    {RomProblem::unreadable, kRomUnreadable, RomFields::none},
+    {RomProblem::toolarge, kRomTooLarge, RomFields::none},
+    {RomProblem::empty, kRomEmpty, RomFields::name},
+};
+static_assert(messagetable(kRomMessages, RomProblem::empty));
+
+} // namespace
+
 std::string rommessage(const std::string& name, RomProblem problem)
 {
-    switch (problem) {
-    case RomProblem::missing:
-        return kRomMissing;
-    case RomProblem::toolarge:
-        return kRomTooLarge;
-    case RomProblem::empty:
-        return textf(kRomEmpty, name.c_str());
-    case RomProblem::unreadable:
-    case RomProblem::none:
-        break;
-    }
-    return kRomUnreadable;
+    const auto& message = messageof(kRomMessages, problem);
+    return message.fields == RomFields::name ? textf(message.text, name.c_str()) : message.text;
 }
 
 Outcome<std::FILE*, RomProblem> openrom(const std::string& name)

@@ -2,6 +2,7 @@
 
 #include "formats/colourmemory.h"
 #include "console/filename.h"
+#include "console/messages.h"
 #include "report/kestreltexts.h"
 #include "colour/palette.h"
 #include "formats/palettefiles.h"
@@ -142,29 +143,44 @@ std::optional<const char*> kindinromsplace(const std::string& name)
     return isdumpsize(bytes.size()) ? std::optional<const char*>(kKindDump) : std::nullopt;
 }
 
+namespace {
+
+// What fills a message of a search input, after the file's name.
+enum class InputFields {
+    name,
+    size,     // the file's size
+    folder,   // the text of a picture's name (kShotIsFolder) or the one given
+    toolarge, // the same of a file too large (kShotTooLarge), and the largest size
+};
+constexpr Message<InputProblem, InputFields> kInputMessages[] = {
+    {InputProblem::missing, kFileMissing, InputFields::name},
+    {InputProblem::folder, kColoursIsFolder, InputFields::folder},
+    {InputProblem::unreadable, kFileUnreadable, InputFields::name},
+    {InputProblem::toolarge, kColoursTooLarge, InputFields::toolarge},
+    {InputProblem::jpeg, kJpegInput, InputFields::name},
+    {InputProblem::webp, kWebpInput, InputFields::name},
+    {InputProblem::text, kTextInput, InputFields::name},
+    {InputProblem::unknown, kUnknownInput, InputFields::size},
+};
+static_assert(messagetable(kInputMessages, InputProblem::unknown));
+
+} // namespace
+
 std::string inputmessage(const std::string& name, const Outcome<SearchInput, InputProblem>& input)
 {
     const char* file = name.c_str();
     const bool picture = ispicturename(name);
-    switch (input.problem) {
-    case InputProblem::missing:
-        return textf(kFileMissing, file);
-    case InputProblem::folder:
-        return textf(picture ? kShotIsFolder : kColoursIsFolder, file);
-    case InputProblem::toolarge:
+    const auto& message = messageof(kInputMessages, input.problem);
+    switch (message.fields) {
+    case InputFields::size:
+        return textf(message.text, file, static_cast<long long>(input.value.bytes.size()));
+    case InputFields::folder:
+        return textf(picture ? kShotIsFolder : message.text, file);
+    case InputFields::toolarge:
         return picture ? textf(kShotTooLarge, file, kLargestPictureFile >> kMebibyte)
-                       : textf(kColoursTooLarge, file, kLargestState >> kMebibyte);
-    case InputProblem::jpeg:
-        return textf(kJpegInput, file);
-    case InputProblem::webp:
-        return textf(kWebpInput, file);
-    case InputProblem::text:
-        return textf(kTextInput, file);
-    case InputProblem::unknown:
-        return textf(kUnknownInput, file, static_cast<long long>(input.value.bytes.size()));
-    case InputProblem::unreadable:
-    case InputProblem::none:
+                       : textf(message.text, file, kLargestState >> kMebibyte);
+    case InputFields::name:
         break;
     }
-    return textf(kFileUnreadable, file);
+    return textf(message.text, file);
 }

@@ -1,6 +1,7 @@
 #include "formats/patches/patches.h"
 
 #include "console/filename.h"
+#include "console/messages.h"
 #include "console/texts.h"
 #include "formats/patches/patchparts.h"
 
@@ -35,29 +36,51 @@ Outcome<std::string, PatchFileProblem> makepatch(PatchKind kind, const std::stri
     return {PatchFileProblem::none, patches::makebps(source, target, metadata)};
 }
 
+namespace {
+
+// What fills a message of a refused patch, after the file's name. A
+// damaged patch and one made for another ROM are told of by their kind: the
+// table's texts are a BPS's, an IPS's are kIpsDamaged and kIpsAnotherRom.
+enum class PatchFields {
+    name,
+    damaged,
+    anotherrom, // the ROM it was made for and the ROM given
+    targetsize, // the size of its target and the largest
+};
+constexpr Message<PatchFileProblem, PatchFields> kPatchMessages[] = {
+    {PatchFileProblem::notips, kNotIps, PatchFields::name},
+    {PatchFileProblem::notbps, kNotBps, PatchFields::name},
+    {PatchFileProblem::damaged, kBpsDamaged, PatchFields::damaged},
+    {PatchFileProblem::anotherrom, kBpsAnotherRom, PatchFields::anotherrom},
+    // A change that no IPS reaches is refused when the patch is written.
+    {PatchFileProblem::toofar, kBpsDamaged, PatchFields::damaged},
+    {PatchFileProblem::toolarge, kBpsTooLarge, PatchFields::targetsize},
+};
+static_assert(messagetable(kPatchMessages, PatchFileProblem::toolarge));
+
+} // namespace
+
 std::string patchmessage(const std::string& name, const std::string& romname, std::int64_t romsize,
                          std::uint32_t romcrc, const Outcome<PatchFacts, PatchFileProblem>& read)
 {
     const char* file = name.c_str();
-    switch (read.problem) {
-    case PatchFileProblem::notips:
-        return textf(kNotIps, file);
-    case PatchFileProblem::notbps:
-        return textf(kNotBps, file);
-    case PatchFileProblem::anotherrom:
-        if (extensionof(name) == ".ips") {
+    const bool ips = extensionof(name) == ".ips";
+    const auto& message = messageof(kPatchMessages, read.problem);
+    switch (message.fields) {
+    case PatchFields::name:
+        return textf(message.text, file);
+    case PatchFields::anotherrom:
+        if (ips) {
             return textf(kIpsAnotherRom, file, static_cast<unsigned long long>(read.value.offset), romname.c_str(),
                          static_cast<long long>(romsize));
         }
-        return textf(kBpsAnotherRom, file, static_cast<long long>(read.value.size), read.value.crc, romname.c_str(),
+        return textf(message.text, file, static_cast<long long>(read.value.size), read.value.crc, romname.c_str(),
                      static_cast<long long>(romsize), romcrc);
-    case PatchFileProblem::toolarge:
-        return textf(kBpsTooLarge, file, static_cast<long long>(read.value.targetsize),
+    case PatchFields::targetsize:
+        return textf(message.text, file, static_cast<long long>(read.value.targetsize),
                      static_cast<long long>(kLargestPatchedRom));
-    case PatchFileProblem::damaged:
-    case PatchFileProblem::toofar:
-    case PatchFileProblem::none:
+    case PatchFields::damaged:
         break;
     }
-    return textf(extensionof(name) == ".ips" ? kIpsDamaged : kBpsDamaged, file);
+    return textf(ips ? kIpsDamaged : message.text, file);
 }
