@@ -1,11 +1,11 @@
 // lyrebird: converts a palette between palette.tpl and the palette files of
 // today's editors and emulators, and into a palette.bmp for kestrel.
-#include "console/console.h"
-#include "formats/palettefiles.h"
-#include "lyrebirdtexts.h"
 #include "colour/palette.h"
+#include "console/console.h"
 #include "console/platform.h"
 #include "console/texts.h"
+#include "formats/palettefiles.h"
+#include "lyrebirdtexts.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,14 +1,14 @@
 // magpie: reads the 16 colour words at an offset of a ROM image, shows them
 // and saves them as palette.tpl.
-#include "console/binary.h"
-#include "rom/colourstreams.h"
-#include "console/console.h"
-#include "magpietexts.h"
 #include "colour/palette.h"
+#include "console/binary.h"
+#include "console/console.h"
 #include "console/platform.h"
-#include "rom/romplace.h"
 #include "console/texts.h"
 #include "formats/tplfile.h"
+#include "magpietexts.h"
+#include "rom/colourstreams.h"
+#include "rom/romplace.h"
 
 #include <cstdint>
 #include <cstdio>

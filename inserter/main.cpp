@@ -1,16 +1,16 @@
 // weaver: writes the 16 colours of palette.tpl as SNES colour words into a ROM
 // image at an offset, in place, or into a patch of the ROM.
-#include "console/binary.h"
-#include "rom/colourstreams.h"
-#include "console/console.h"
-#include "formats/littleendian.h"
 #include "colour/palette.h"
-#include "patchfile.h"
+#include "console/binary.h"
+#include "console/console.h"
 #include "console/platform.h"
+#include "console/texts.h"
+#include "formats/littleendian.h"
+#include "formats/tplfile.h"
+#include "patchfile.h"
+#include "rom/colourstreams.h"
 #include "rom/romplace.h"
 #include "rompatch.h"
-#include "console/texts.h"
-#include "formats/tplfile.h"
 #include "weavertexts.h"
 
 #include <cstdint>

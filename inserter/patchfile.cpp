@@ -1,7 +1,7 @@
 #include "patchfile.h"
 
-#include "rom/snesaddress.h"
 #include "console/texts.h"
+#include "rom/snesaddress.h"
 #include "weavertexts.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // same ROM.
 #pragma once
 
-#include "outcome.h"
-#include "formats/patches/patches.h"
 #include "console/platform.h"
+#include "formats/patches/patches.h"
+#include "outcome.h"
 
 #include <cstdint>
 #include <cstdio>

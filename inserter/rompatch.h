@@ -1,8 +1,8 @@
 // Writing the palette into the ROM image in place, all or nothing.
 #pragma once
 
-#include "outcome.h"
 #include "colour/palette.h"
+#include "outcome.h"
 
 #include <cstdint>
 #include <cstdio>

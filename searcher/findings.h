@@ -1,11 +1,18 @@
 // What kestrel's searches find, as values: the pieces of a colour memory's
 // rows, the windows of a picture's colours, the rows of the ROM's tables
-// they stand in. The searches (searches/) make them and the reports
-// (report/) print them.
+// they stand in; and a mode's run as a whole, step by step, with its report
+// or why it stopped. The searches (searches/) and the modes (modes/) make
+// them, the reports (report/) print them.
 #pragma once
 
+#include "colour/palette.h"
+#include "colour/widening.h"
+#include "rom/snesaddress.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The palette table that a place of the ROM stands in (searches/tables.h).
@@ -98,4 +105,107 @@ struct ShotFinding {
     // Of each colour, whether it is fill: too common in the ROM to tell.
     std::vector<bool> common;
     Lattice lattice;
+};
+
+// The ROM as the searches for rows and pictures take it: open, not empty,
+// its mapping told from its header.
+struct MappedRom {
+    std::FILE* file = nullptr;
+    std::int32_t size = 0;
+    RomMap map;
+};
+
+// Why a search of rows or of a picture stopped before its report; the run
+// says the rest in its message.
+enum class RunProblem {
+    none,
+    input,      // the colour memory, palette file or picture cannot be read
+    part,       // the part is no WxH+X+Y inside the picture
+    fewcolours, // the picture, or its part, has fewer than 3 colours
+    rom,        // the ROM cannot be opened, or is empty or too large
+    unreadable, // a read of the ROM failed during the search
+};
+
+// What the search of rows found: each row and what was found of it.
+struct RowsReport {
+    std::string romname;
+    std::string coloursname;
+    std::string game; // the ROM's name that a savestate keeps, if any
+    RomMap map;
+    std::vector<PaletteWords> rows;
+    std::vector<RowFinding> findings; // one a row
+    // Colours as 24-bit colour blocks, as on a terminal that shows them.
+    bool swatches = false;
+};
+
+// What was read of a colour memory or a palette file.
+struct ColoursRead {
+    enum class Kind {
+        dump,
+        state,
+        palettefile,
+    };
+    Kind kind = Kind::dump;
+    std::string statekind; // of a state: "Mesen2 savestate (file format 4)"
+    std::size_t colours = 0; // of a palette file
+    std::size_t rows = 0;
+};
+
+// A search of the rows of a colour memory, as far as it went: the file read,
+// the ROM opened (and then searched), the report; of one that stopped, its
+// message.
+struct ColoursRun {
+    std::optional<ColoursRead> read;
+    std::optional<MappedRom> rom;
+    RowsReport report;
+    std::string message;
+};
+
+// What the search of a picture found: the windows, the surest first.
+struct ShotReport {
+    std::string romname;
+    RomMap map;
+    std::vector<std::uint16_t> colours; // the picture's, most pixels first
+    std::vector<Window> windows;
+    std::vector<Window> covering; // the few that together hold the most colours
+    std::vector<bool> common;     // of each colour: fill, too common to tell
+    bool swatches = false;
+};
+
+// How a picture's colours are searched: as they are; by the colours of its
+// flat areas, the blends of a picture scaled with smoothing left out; or,
+// where neither is explained by a widening, each within a level.
+enum class Reading {
+    exact,
+    flat,
+    approximate,
+};
+
+// A widening explains a picture when it explains this much of its pixels.
+inline constexpr double kExplainedShare = 0.995;
+
+// What was read of a picture: its size and the part searched ("" for the
+// whole, else " (part WxH+X+Y)"), its colours and the widening that
+// explains them (the share of the pixels it explains), how they were read,
+// the factor it was scaled by (0: not a screen's size), and how many colour
+// words were searched.
+struct PictureRead {
+    int width = 0;
+    int height = 0;
+    std::string part;
+    std::size_t allcolours = 0;
+    Widening widening = Widening::replicated;
+    double explained = 0;
+    Reading reading = Reading::exact;
+    double scale = 0;
+    std::size_t searched = 0;
+};
+
+// A search of the colours of a picture, as far as it went.
+struct PictureRun {
+    std::string picturename;
+    std::optional<PictureRead> read;
+    std::optional<MappedRom> rom;
+    ShotReport report;
+    std::string message;
 };

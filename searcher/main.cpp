@@ -2,13 +2,17 @@
 // after the ROM's name: nothing (the palette of palette.bmp, logged in
 // pallog.log), a colour memory or palette file (each of its rows), or a
 // picture (the places of its colours).
+#include "console/console.h"
+#include "kestreltexts.h"
+#include "look/simdpaths.h"
 #include "modes/bitmapmode.h"
 #include "modes/coloursmode.h"
-#include "console/console.h"
-#include "report/kestreltexts.h"
 #include "modes/picturemode.h"
 #include "modes/searchinput.h"
-#include "look/simdpaths.h"
+#include "report/rowsreport.h"
+#include "report/runsteps.h"
+#include "report/searchend.h"
+#include "report/shotreport.h"
 
 #include <cstdio>
 #include <optional>
@@ -47,6 +51,35 @@ std::string swappedmessage(const std::vector<std::string>& arguments, const char
     return textf(kRomComesFirst, arguments[1].c_str(), kind, arguments[2].c_str(), command.c_str());
 }
 
+// The steps of a search as far as it went, then its message; or its report,
+// palettes.tsv and palettes.png written, and the end of the run.
+int endwithreport(const Outcome<ColoursRun, RunProblem>& run)
+{
+    printsteps(run.value);
+    if (!run.ok()) {
+        stopwitherror(run.value.message);
+    }
+    RowsReport report = run.value.report;
+    report.swatches = showswatches();
+    const MappedRom& rom = *run.value.rom;
+    printrowsreport(report);
+    return endsearch(rom, rowstable(report), rowspicture(report, filereader(rom.file)), kFilesWritten);
+}
+
+int endwithreport(const Outcome<PictureRun, RunProblem>& run)
+{
+    printsteps(run.value);
+    if (!run.ok()) {
+        stopwitherror(run.value.message);
+    }
+    ShotReport report = run.value.report;
+    report.swatches = showswatches();
+    const MappedRom& rom = *run.value.rom;
+    const RomReader read = filereader(rom.file);
+    printshotreport(report, read);
+    return endsearch(rom, shottable(report), shotpicture(report, read), kShotFilesWritten);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,8 +111,9 @@ int main(int argc, char** argv)
         stopwitherror(inputmessage(name, input));
     }
     if (input.value.kind == InputKind::picture) {
-        const std::string* part = line.arguments.size() > 3 ? &line.arguments[3] : nullptr;
-        return searchpicture(rom, name, input.value.bytes, part, simd.value.path);
+        const std::optional<std::string> part =
+            line.arguments.size() > 3 ? std::optional<std::string>(line.arguments[3]) : std::nullopt;
+        return endwithreport(searchpicture({rom, name, input.value.bytes, part, simd.value.path}));
     }
-    return searchcolours(rom, name, input.value, simd.value.path);
+    return endwithreport(searchcolours({rom, name, input.value, simd.value.path}));
 }

@@ -19,8 +19,8 @@
 // zeros:   zero bytes only, searched for an all-black palette, and
 // ones:    0xFF bytes only, searched for an all-white one: a match at every
 //          offset, as in a ROM's padding.
-#include "paletteimage.h"
 #include "formats/picture.h"
+#include "paletteimage.h"
 
 #include <algorithm>
 #include <array>

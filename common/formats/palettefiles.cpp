@@ -2,8 +2,8 @@
 
 #include "console/filename.h"
 #include "console/messages.h"
-#include "formats/littleendian.h"
 #include "console/texts.h"
+#include "formats/littleendian.h"
 #include "formats/tplfile.h"
 
 #include <algorithm>

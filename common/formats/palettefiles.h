@@ -25,9 +25,9 @@
 //   .bmp  written only: an 8 x 2 24-bit palette.bmp for kestrel
 #pragma once
 
+#include "colour/palette.h"
 #include "formats/colourmemory.h"
 #include "outcome.h"
-#include "colour/palette.h"
 
 #include <cstdint>
 #include <string>

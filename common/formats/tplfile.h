@@ -8,8 +8,8 @@
 #pragma once
 
 #include "colour/colour.h"
-#include "outcome.h"
 #include "colour/palette.h"
+#include "outcome.h"
 
 #include <cstddef>
 #include <cstdint>

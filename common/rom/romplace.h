@@ -2,8 +2,8 @@
 // and the offset argument after it.
 #pragma once
 
-#include "rom/offset.h"
 #include "outcome.h"
+#include "rom/offset.h"
 #include "rom/snesaddress.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "rom/snesaddress.h"
 
-#include "formats/littleendian.h"
 #include "console/platform.h"
 #include "console/texts.h"
+#include "formats/littleendian.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // for the scans that look at windows of 32 bytes.
 #pragma once
 
-#include "outcome.h"
 #include "colour/palette.h"
+#include "outcome.h"
 
 #include <cstddef>
 #include <cstdint>

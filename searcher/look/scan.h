@@ -1,9 +1,9 @@
 // The search of a ROM image for a palette.
 #pragma once
 
-#include "outcome.h"
 #include "colour/palette.h"
 #include "look/simdpaths.h"
+#include "outcome.h"
 
 #include <array>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // offset found visited, some very common words only counted.
 #pragma once
 
-#include "outcome.h"
 #include "colour/palette.h"
 #include "look/simdpaths.h"
+#include "outcome.h"
 
 #include <array>
 #include <cstddef>

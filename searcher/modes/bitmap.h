@@ -10,8 +10,8 @@
 // Colours 0-7 are the top row, colours 8-15 the first row of the lower half.
 #pragma once
 
-#include "outcome.h"
 #include "colour/palette.h"
+#include "outcome.h"
 
 #include <array>
 #include <cstdint>

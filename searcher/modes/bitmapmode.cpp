@@ -1,14 +1,14 @@
 #include "modes/bitmapmode.h"
 
-#include "modes/bitmap.h"
+#include "colour/palette.h"
 #include "console/console.h"
 #include "console/messages.h"
-#include "report/kestreltexts.h"
-#include "report/matchlog.h"
-#include "colour/palette.h"
 #include "console/platform.h"
-#include "modes/romfile.h"
+#include "kestreltexts.h"
 #include "look/scan.h"
+#include "modes/bitmap.h"
+#include "modes/romfile.h"
+#include "report/matchlog.h"
 
 #include <cstdio>
 

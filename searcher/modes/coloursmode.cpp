@@ -1,65 +1,61 @@
 #include "modes/coloursmode.h"
 
 #include "formats/colourmemory.h"
-#include "console/console.h"
-#include "report/kestreltexts.h"
 #include "formats/palettefiles.h"
 #include "modes/romfile.h"
 #include "searches/rowsearch.h"
-#include "report/rowsreport.h"
-#include "report/searchend.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
-using namespace kestrel;
-
-int searchcolours(const std::string& romname, const std::string& name, const SearchInput& input, SimdPath path)
+Outcome<ColoursRun, RunProblem> searchcolours(const ColoursRequest& request)
 {
-    RowsReport report;
-    report.romname = romname;
-    report.coloursname = name;
-    if (input.kind == InputKind::colours) {
-        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(name, input.bytes);
+    ColoursRun run;
+    RowsReport& report = run.report;
+    report.romname = request.romname;
+    report.coloursname = request.name;
+    ColoursRead read;
+    if (request.input.kind == InputKind::colours) {
+        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(request.name, request.input.bytes);
         if (!memory.ok()) {
-            stopwitherror(memorymessage(name, memory));
+            run.message = memorymessage(request.name, memory);
+            return {RunProblem::input, run};
         }
         report.rows = memory.value.rows;
         report.game = memory.value.game;
-        if (memory.value.maker == MemoryMaker::dump) {
-            std::printf(kColoursRead, name.c_str(), report.rows.size(), plural(report.rows.size()));
-        } else {
-            std::printf(kStateRead, name.c_str(), memorykind(memory.value).c_str(), report.rows.size());
-        }
+        read.kind = memory.value.maker == MemoryMaker::dump ? ColoursRead::Kind::dump : ColoursRead::Kind::state;
+        read.statekind = memorykind(memory.value);
     } else {
-        const Outcome<PaletteFile, ReadProblem> read = readpalette(formatofname(name).value, input.bytes, name);
-        if (!read.ok()) {
-            stopwitherror(palettemessage(name, read));
+        const Outcome<PaletteFile, ReadProblem> file =
+            readpalette(formatofname(request.name).value, request.input.bytes, request.name);
+        if (!file.ok()) {
+            run.message = palettemessage(request.name, file);
+            return {RunProblem::input, run};
         }
-        const std::vector<Rgb>& colours = read.value.colours;
+        const std::vector<Rgb>& colours = file.value.colours;
         std::vector<ColourWord> words(colours.size());
         std::transform(colours.begin(), colours.end(), words.begin(), [](const Rgb& colour) { return encode(colour); });
         report.rows = inrows(words);
-        std::printf(kPaletteFileRead, name.c_str(), colours.size(), plural(colours.size()), report.rows.size(),
-                    plural(report.rows.size()));
+        read.kind = ColoursRead::Kind::palettefile;
+        read.colours = colours.size();
     }
+    read.rows = report.rows.size();
+    run.read = read;
 
-    const Outcome<MappedRom, RomProblem> rom = openmappedrom(romname);
+    const Outcome<MappedRom, RomProblem> rom = openmappedrom(request.romname);
     if (!rom.ok()) {
-        stopwitherror(rommessage(romname, rom.problem));
+        run.message = rommessage(request.romname, rom.problem);
+        return {RunProblem::rom, run};
     }
-    printmapping(romname, rom.value);
+    run.rom = rom.value;
     report.map = rom.value.map;
-    std::printf(kSearchingRows, romname.c_str());
-    const RomOpener reopen = romopener(romname);
     const Outcome<std::vector<Piece>, SearchProblem> pieces =
-        findpieces(rom.value.file, rom.value.size, report.rows, reopen, searchways(rom.value.size, path));
+        findpieces(rom.value.file, rom.value.size, report.rows, romopener(request.romname),
+                   searchways(rom.value.size, request.path));
     if (!pieces.ok()) {
-        stopwitherror(rommessage(romname, RomProblem::unreadable));
+        run.message = rommessage(request.romname, RomProblem::unreadable);
+        return {RunProblem::unreadable, run};
     }
     report.findings = findrows(report.rows, pieces.value);
-    report.swatches = showswatches();
-    printrowsreport(report);
-    return endsearch(rom.value, rowstable(report), rowspicture(report, filereader(rom.value.file)), kFilesWritten);
+    return {RunProblem::none, run};
 }

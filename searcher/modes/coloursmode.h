@@ -2,9 +2,21 @@
 // dump) or of a palette file, found whole or in pieces.
 #pragma once
 
-#include "modes/searchinput.h"
+#include "findings.h"
 #include "look/simdpaths.h"
+#include "modes/searchinput.h"
+#include "outcome.h"
 
 #include <string>
 
-int searchcolours(const std::string& romname, const std::string& name, const SearchInput& input, SimdPath path);
+struct ColoursRequest {
+    std::string romname;
+    std::string name; // of the colour memory or palette file
+    SearchInput input;
+    SimdPath path = SimdPath::plain;
+};
+
+// The rows of the file read, the ROM opened and searched for them, printing
+// nothing; the ROM is left open for the report to read. A failure says at
+// which step, the run as far as it went.
+Outcome<ColoursRun, RunProblem> searchcolours(const ColoursRequest& request);

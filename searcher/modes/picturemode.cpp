@@ -1,14 +1,12 @@
 #include "modes/picturemode.h"
 
+#include "colour/widening.h"
 #include "console/console.h"
 #include "console/messages.h"
-#include "report/kestreltexts.h"
 #include "formats/picture.h"
+#include "kestreltexts.h"
 #include "modes/romfile.h"
-#include "report/searchend.h"
-#include "report/shotreport.h"
 #include "searches/shotsearch.h"
-#include "colour/widening.h"
 
 #include <algorithm>
 #include <array>
@@ -23,8 +21,6 @@ using namespace kestrel;
 namespace {
 
 constexpr std::size_t kFewestShotColours = 3;
-// A widening explains a picture when it explains this much of its pixels.
-constexpr double kExplainedShare = 0.995;
 
 enum class PictureFields {
     name,
@@ -87,13 +83,6 @@ std::string partmessage(const std::string& text, const Pixels& picture, PartProb
 {
     return problem == PartProblem::malformed ? textf(kPartMalformed, text.c_str())
                                              : textf(kPartOutside, text.c_str(), picture.width, picture.height);
-}
-
-const char* wideningname(Widening widening)
-{
-    constexpr const char* kNames[] = {kWidenedReplicated, kWidenedShifted, kWidenedRgb565, kWidenedGamma,
-                                      kWidenedGammaRamp};
-    return kNames[static_cast<std::size_t>(widening)];
 }
 
 // A pixel's colour as one number, red highest, to count colours by.
@@ -175,15 +164,6 @@ std::vector<ColourCount> flatcolours(const Pixels& picture, const PicturePart& p
     }
     return countsof(seen);
 }
-
-// How a picture's colours are searched: as they are; by the colours of its
-// flat areas, the blends of a picture scaled with smoothing left out; or,
-// where neither is explained by a widening, each within a level.
-enum class Reading {
-    exact,
-    flat,
-    approximate,
-};
 
 // The colour words of a picture's colours, most pixels first, narrowed as
 // the widening that explains the most of them undoes it (the first of the
@@ -274,20 +254,24 @@ std::vector<std::vector<std::uint16_t>> searchedwords(const ShotColours& colours
 
 } // namespace
 
-int searchpicture(const std::string& romname, const std::string& name, const std::string& bytes,
-                  const std::string* partname, SimdPath path)
+Outcome<PictureRun, RunProblem> searchpicture(const PictureRequest& request)
 {
-    const Outcome<Pixels, PictureProblem> picture = readpicture(bytes);
+    PictureRun run;
+    run.picturename = request.name;
+    run.report.romname = request.romname;
+    const Outcome<Pixels, PictureProblem> picture = readpicture(request.bytes);
     if (!picture.ok()) {
-        stopwitherror(picturemessage(name, picture.problem));
+        run.message = picturemessage(request.name, picture.problem);
+        return {RunProblem::input, run};
     }
     const Pixels& pixels = picture.value;
     PicturePart part{pixels.width, pixels.height, 0, 0};
     std::string parttext;
-    if (partname != nullptr) {
-        const Outcome<PicturePart, PartProblem> named = parsepart(*partname, pixels);
+    if (request.part) {
+        const Outcome<PicturePart, PartProblem> named = parsepart(*request.part, pixels);
         if (!named.ok()) {
-            stopwitherror(partmessage(*partname, pixels, named.problem));
+            run.message = partmessage(*request.part, pixels, named.problem);
+            return {RunProblem::part, run};
         }
         part = named.value;
         parttext = textf(kPicturePart, part.width, part.height, part.x, part.y);
@@ -296,62 +280,50 @@ int searchpicture(const std::string& romname, const std::string& name, const std
     // picture was scaled with smoothing, though the part holds few of them.
     const PicturePart all{pixels.width, pixels.height, 0, 0};
     const ShotColours whole = shotcolours(pixels, all);
-    const ShotColours colours = partname == nullptr ? whole : shotcolours(pixels, part, whole.reading == Reading::flat);
+    const ShotColours colours = request.part ? shotcolours(pixels, part, whole.reading == Reading::flat) : whole;
     const std::size_t count = colours.words.size();
     if (count < kFewestShotColours) {
-        stopwitherror(
-            textf(kFewPictureColours, name.c_str(), parttext.c_str(), count, plural(count), kFewestShotColours));
+        run.message =
+            textf(kFewPictureColours, request.name.c_str(), parttext.c_str(), count, plural(count), kFewestShotColours);
+        return {RunProblem::fewcolours, run};
     }
-    std::printf(colours.reading == Reading::approximate ? kPictureReadNearest : kPictureRead, name.c_str(),
-                pixels.width, pixels.height, parttext.c_str(), colours.allcolours, wideningname(colours.widening));
-    if (colours.reading == Reading::approximate) {
-        std::printf(kPictureApproximate, 100 * kExplainedShare, 100 * colours.explained);
-    }
-    if (colours.reading == Reading::flat) {
-        const double scale = scaleof(pixels);
-        if (scale > 0) {
-            std::printf(kPictureScaledSmoothly, scale, count);
-        } else {
-            std::printf(kPictureSmoothed, count);
-        }
-    }
+    run.read = PictureRead{pixels.width,       pixels.height,    parttext,        colours.allcolours,
+                           colours.widening,   colours.explained, colours.reading, scaleof(pixels),
+                           count};
     const std::vector<std::vector<std::uint16_t>> words = searchedwords(colours);
 
-    const Outcome<MappedRom, RomProblem> rom = openmappedrom(romname);
+    const Outcome<MappedRom, RomProblem> rom = openmappedrom(request.romname);
     if (!rom.ok()) {
-        stopwitherror(rommessage(romname, rom.problem));
+        run.message = rommessage(request.romname, rom.problem);
+        return {RunProblem::rom, run};
     }
-    printmapping(romname, rom.value);
-    std::printf(kSearchingPicture, romname.c_str());
-    const RomOpener reopen = romopener(romname);
-    const SearchWays ways = searchways(rom.value.size, path);
+    run.rom = rom.value;
+    const RomOpener reopen = romopener(request.romname);
+    const SearchWays ways = searchways(rom.value.size, request.path);
     // A part's rows stand on the lattice that the rest of the picture shows:
     // the whole picture is searched first for it.
     Lattice lattice;
-    if (partname != nullptr && (part.width != pixels.width || part.height != pixels.height)) {
-        if (whole.words.size() >= kFewestShotColours) {
-            const Outcome<ShotFinding, SearchProblem> around =
-                findwindows(rom.value.file, rom.value.size, searchedwords(whole), reopen, ways);
-            if (!around.ok()) {
-                stopwitherror(rommessage(romname, RomProblem::unreadable));
-            }
-            lattice = around.value.lattice;
+    const bool wholepicture = part.width == pixels.width && part.height == pixels.height;
+    if (!wholepicture && whole.words.size() >= kFewestShotColours) {
+        const Outcome<ShotFinding, SearchProblem> around =
+            findwindows(rom.value.file, rom.value.size, searchedwords(whole), reopen, ways);
+        if (!around.ok()) {
+            run.message = rommessage(request.romname, RomProblem::unreadable);
+            return {RunProblem::unreadable, run};
         }
+        lattice = around.value.lattice;
     }
     const Outcome<ShotFinding, SearchProblem> found =
         findwindows(rom.value.file, rom.value.size, words, reopen, ways, lattice);
     if (!found.ok()) {
-        stopwitherror(rommessage(romname, RomProblem::unreadable));
+        run.message = rommessage(request.romname, RomProblem::unreadable);
+        return {RunProblem::unreadable, run};
     }
-    ShotReport report;
-    report.romname = romname;
+    ShotReport& report = run.report;
     report.map = rom.value.map;
     report.colours = colours.words;
     report.windows = found.value.windows;
     report.covering = found.value.covering;
     report.common = found.value.common;
-    report.swatches = showswatches();
-    const RomReader read = filereader(rom.value.file);
-    printshotreport(report, read);
-    return endsearch(rom.value, shottable(report), shotpicture(report, read), kShotFilesWritten);
+    return {RunProblem::none, run};
 }

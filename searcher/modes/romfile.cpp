@@ -1,8 +1,8 @@
 #include "modes/romfile.h"
 
-#include "report/kestreltexts.h"
 #include "console/messages.h"
 #include "console/platform.h"
+#include "kestreltexts.h"
 
 #include <limits>
 
@@ -63,12 +63,6 @@ Outcome<MappedRom, RomProblem> openmappedrom(const std::string& name)
     rom.size = size.value;
     rom.map = detectmapping(filereader(rom.file), rom.size);
     return {RomProblem::none, rom};
-}
-
-void printmapping(const std::string& name, const MappedRom& rom)
-{
-    std::printf(kRomMapped, name.c_str(), static_cast<long long>(rom.size), mappingname(rom.map.mapping),
-                rom.map.copier != 0 ? kCopierHeader : "");
 }
 
 RomOpener romopener(const std::string& name)

@@ -2,9 +2,9 @@
 // file smaller than 2 GiB, read through a stream.
 #pragma once
 
-#include "outcome.h"
-#include "report/reportparts.h"
+#include "findings.h"
 #include "look/romparts.h"
+#include "outcome.h"
 #include "rom/snesaddress.h"
 
 #include <cstdint>
@@ -29,17 +29,7 @@ Outcome<std::FILE*, RomProblem> openrom(const std::string& name);
 // read it twice), which must be below 2 GiB; the stream is left at its start.
 Outcome<std::int32_t, RomProblem> romsize(std::FILE* rom);
 
-// The ROM as the searches for rows and pictures take it: open, not empty,
-// its mapping told from its header.
-struct MappedRom {
-    std::FILE* file = nullptr;
-    std::int32_t size = 0;
-    RomMap map;
-};
 Outcome<MappedRom, RomProblem> openmappedrom(const std::string& name);
-
-// "ROM: 32768 bytes, LoROM", with the copier header where there is one.
-void printmapping(const std::string& name, const MappedRom& rom);
 
 // Opens more streams of the ROM `name`, for the search in parts.
 RomOpener romopener(const std::string& name);

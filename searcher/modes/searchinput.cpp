@@ -1,12 +1,12 @@
 #include "modes/searchinput.h"
 
-#include "formats/colourmemory.h"
+#include "colour/palette.h"
 #include "console/filename.h"
 #include "console/messages.h"
-#include "report/kestreltexts.h"
-#include "colour/palette.h"
-#include "formats/palettefiles.h"
 #include "console/platform.h"
+#include "formats/colourmemory.h"
+#include "formats/palettefiles.h"
+#include "kestreltexts.h"
 
 #include <algorithm>
 #include <array>

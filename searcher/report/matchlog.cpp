@@ -1,7 +1,7 @@
 #include "report/matchlog.h"
 
-#include "report/kestreltexts.h"
 #include "console/platform.h"
+#include "kestreltexts.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #include "report/reportparts.h"
 
-#include "report/kestreltexts.h"
 #include "console/texts.h"
+#include "kestreltexts.h"
 
 #include <algorithm>
 #include <cctype>

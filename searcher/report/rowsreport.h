@@ -12,17 +12,6 @@
 #include <string>
 #include <vector>
 
-struct RowsReport {
-    std::string romname;
-    std::string coloursname;
-    std::string game; // the ROM's name that a savestate keeps, if any
-    RomMap map;
-    std::vector<PaletteWords> rows;
-    std::vector<RowFinding> findings; // one a row
-    // Colours as 24-bit colour blocks, as on a terminal that shows them.
-    bool swatches = false;
-};
-
 // The report of every row, after a line that says the ROM is probably not
 // the game when no row is in it: where it stands whole, or the pieces that hold
 // the most of it with the colours found in no piece, each place with its

@@ -1,8 +1,8 @@
 #include "report/searchend.h"
 
 #include "console/console.h"
-#include "report/kestreltexts.h"
 #include "console/platform.h"
+#include "kestreltexts.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "report/shotreport.h"
 
-#include "report/kestreltexts.h"
-#include "report/reportpicture.h"
 #include "console/texts.h"
+#include "kestreltexts.h"
+#include "report/reportpicture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,16 +12,6 @@
 #include <string>
 #include <vector>
 
-struct ShotReport {
-    std::string romname;
-    RomMap map;
-    std::vector<std::uint16_t> colours; // the picture's, most pixels first
-    std::vector<Window> windows;
-    std::vector<Window> covering; // the few that together hold the most colours
-    std::vector<bool> common; // of each colour: fill, too common to tell
-    bool swatches = false;
-};
-
 // Each window: its offset (magpie's), SNES address, how many of the
 // picture's colours it holds, its chance figure and the magpie command; the
 // colours it holds and, of a picture of 16 colours or fewer, those it lacks;

@@ -1,12 +1,12 @@
 #include "searches/shotsearch.h"
 #include "searches/tables.h"
 
-#include "searches/rowsearch.h"
-#include "formats/littleendian.h"
 #include "console/platform.h"
+#include "formats/littleendian.h"
 #include "look/romblocks.h"
 #include "look/romparts.h"
 #include "look/wordlook.h"
+#include "searches/rowsearch.h"
 
 #include <algorithm>
 #include <array>

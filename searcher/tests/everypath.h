@@ -5,8 +5,8 @@
 #pragma once
 
 #include "look/romparts.h"
-#include "runtool.h"
 #include "look/simdpaths.h"
+#include "runtool.h"
 
 #include <gtest/gtest.h>
 

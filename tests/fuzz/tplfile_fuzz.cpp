@@ -1,7 +1,7 @@
 // palette.tpl as weaver reads it: the layout check, then its 16 colours.
 #include "console/platform.h"
-#include "scratch.h"
 #include "formats/tplfile.h"
+#include "scratch.h"
 
 #include <cstdlib>
 

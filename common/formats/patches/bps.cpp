@@ -1,8 +1,8 @@
 // BPS patches (their layout in patches.h).
 #include "formats/patches/patchparts.h"
 
-#include "formats/patches/crc32.h"
 #include "formats/littleendian.h"
+#include "formats/patches/crc32.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "console/binary.h"
 #include "colour/colour.h"
 #include "colour/palette.h"
+#include "console/binary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "console/platform.h"
-#include "runtool.h"
 #include "formats/tplfile.h"
+#include "runtool.h"
 
 #include <gtest/gtest.h>
 
