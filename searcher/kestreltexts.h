@@ -30,7 +30,9 @@ inline constexpr const char* kHelp[] = {
     "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n"
     "  palettes.tsv written with COLOURS or SHOT: the places found, as tab-separated lines\n"
     "  palettes.png written with COLOURS or SHOT: the colours and the words at their places,\n"
-    "               as a picture\n\n",
+    "               as a picture\n\n"
+    "  --json       with COLOURS or SHOT: the findings as one JSON object on standard output, in\n"
+    "               place of the report (docs/guide.md gives its fields)\n\n",
     kHelpEnd, nullptr};
 
 // Of --version: the path of the searches' first look (simdpaths.h), and
@@ -206,6 +208,10 @@ inline constexpr char kTooFewArguments[] =
 // command that searches the ROM by it.
 inline constexpr char kRomComesFirst[] =
     "%s is %s, and %s a rom's name: the rom comes first. Type\n    %s\nto search the rom by it.";
+// kestrel --json with no colour memory, palette file or picture after the ROM.
+inline constexpr char kFindingsNeedInput[] =
+    "--json gives the findings of a search by a colour memory, a palette file or a picture: name one after the "
+    "rom.";
 inline constexpr char kBitmapMissing[] = "palette.bmp could not be found.\n";
 inline constexpr char kBitmapUnreadable[] = "palette.bmp couldn't be read.";
 inline constexpr char kNoBitmap[] = "palette.bmp is not a valid Windows-bitmap\n";

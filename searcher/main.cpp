@@ -9,12 +9,14 @@
 #include "modes/coloursmode.h"
 #include "modes/picturemode.h"
 #include "modes/searchinput.h"
+#include "report/json.h"
 #include "report/rowsreport.h"
 #include "report/runsteps.h"
 #include "report/searchend.h"
 #include "report/shotreport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ std::string firstlooknote()
                        : textf(kFirstLookUnknown, choice.value.asked.c_str(), simdnames().c_str());
 }
 
-constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp, firstlooknote};
+constexpr ToolFrame kFrame = {"kestrel", "Tintscout", 62, 1, kTooFewArguments, kHelp, firstlooknote, "--json"};
 
 // A name as the command to type takes it: quoted where it holds a blank.
 std::string typedargument(const std::string& argument)
@@ -51,33 +53,80 @@ std::string swappedmessage(const std::vector<std::string>& arguments, const char
     return textf(kRomComesFirst, arguments[1].c_str(), kind, arguments[2].c_str(), command.c_str());
 }
 
-// The steps of a search as far as it went, then its message; or its report,
-// palettes.tsv and palettes.png written, and the end of the run.
-int endwithreport(const Outcome<ColoursRun, RunProblem>& run)
+// How a run that stopped ends: in the console's text, with its message; as
+// findings, the problem's id and message on standard output, status 1.
+int stoprun(bool findings, const char* id, const std::string& message)
 {
-    printsteps(run.value);
-    if (!run.ok()) {
-        stopwitherror(run.value.message);
+    if (!findings) {
+        stopwitherror(message);
     }
-    RowsReport report = run.value.report;
-    report.swatches = showswatches();
-    const MappedRom& rom = *run.value.rom;
-    printrowsreport(report);
-    return endsearch(rom, rowstable(report), rowspicture(report, filereader(rom.file)), kFilesWritten);
+    std::fputs(problemjson(id, message).c_str(), stdout);
+    finishrun();
+    return EXIT_FAILURE;
 }
 
-int endwithreport(const Outcome<PictureRun, RunProblem>& run)
+// A search that got to its report: palettes.tsv and palettes.png written,
+// the ROM closed, then `last`: the line that names the files after the
+// console's report, or the findings.
+int endsearch(bool findings, const MappedRom& rom, const std::string& table, const Picture& picture,
+              const std::string& last)
 {
-    printsteps(run.value);
-    if (!run.ok()) {
+    const Outcome<Done, FilesProblem> files = writefiles(table, picture);
+    std::fclose(rom.file);
+    if (!files.ok()) {
+        return stoprun(findings, "files", filesmessage(files.problem));
+    }
+    std::fputs(last.c_str(), stdout);
+    return finishrun();
+}
+
+// A search that stopped before its report: the steps it reached and its
+// message; as findings, the run as JSON.
+template <typename Run> int endearly(bool findings, const Outcome<Run, RunProblem>& run)
+{
+    if (!findings) {
+        std::fputs(steptext(run.value).c_str(), stdout);
         stopwitherror(run.value.message);
     }
-    ShotReport report = run.value.report;
-    report.swatches = showswatches();
+    std::fputs(runjson(run, {}, steptext(run.value)).c_str(), stdout);
+    finishrun();
+    return EXIT_FAILURE;
+}
+
+// A search's report and its files; as findings, the run as JSON, which
+// holds the console's text too.
+int endwithreport(bool findings, const Outcome<ColoursRun, RunProblem>& run)
+{
+    if (!run.ok()) {
+        return endearly(findings, run);
+    }
+    RowsReport report = run.value.report;
+    report.swatches = !findings && showswatches();
     const MappedRom& rom = *run.value.rom;
     const RomReader read = filereader(rom.file);
-    printshotreport(report, read);
-    return endsearch(rom, shottable(report), shotpicture(report, read), kShotFilesWritten);
+    const std::string text = steptext(run.value) + rowsreporttext(report);
+    if (!findings) {
+        std::fputs(text.c_str(), stdout);
+    }
+    return endsearch(findings, rom, rowstable(report), rowspicture(report, read),
+                     findings ? runjson(run, read, text + kFilesWritten) : kFilesWritten);
+}
+
+int endwithreport(bool findings, const Outcome<PictureRun, RunProblem>& run)
+{
+    if (!run.ok()) {
+        return endearly(findings, run);
+    }
+    ShotReport report = run.value.report;
+    report.swatches = !findings && showswatches();
+    const MappedRom& rom = *run.value.rom;
+    const RomReader read = filereader(rom.file);
+    const std::string text = steptext(run.value) + shotreporttext(report, read);
+    if (!findings) {
+        std::fputs(text.c_str(), stdout);
+    }
+    return endsearch(findings, rom, shottable(report), shotpicture(report, read),
+                     findings ? runjson(run, read, text + kShotFilesWritten) : kShotFilesWritten);
 }
 
 } // namespace
@@ -88,9 +137,10 @@ int main(int argc, char** argv)
     if (line.start != CommandLine::Start::run) {
         return endatstart(line, kFrame);
     }
+    const bool findings = line.findings;
     const Outcome<SimdChoice> simd = chosensimdpath();
     if (!simd.ok()) {
-        stopwitherror(textf(kSimdUnknown, simd.value.asked.c_str(), simdnames().c_str()));
+        return stoprun(findings, "arguments", textf(kSimdUnknown, simd.value.asked.c_str(), simdnames().c_str()));
     }
     const std::string& rom = line.arguments[1];
     // What stands after the ROM is searched by; a ROM's name there is left
@@ -99,21 +149,26 @@ int main(int argc, char** argv)
     const bool romsecond = line.arguments.size() > 2 && isromname(line.arguments[2]);
     const std::optional<const char*> firstkind = romsecond ? kindinromsplace(rom) : std::nullopt;
     if (firstkind) {
-        stopwitherror(swappedmessage(line.arguments, *firstkind));
+        return stoprun(findings, "arguments", swappedmessage(line.arguments, *firstkind));
     }
     if (line.arguments.size() < 3 || romsecond) {
+        if (findings) {
+            return stoprun(findings, "arguments", kFindingsNeedInput);
+        }
         return searchbitmap(rom, simd.value.path);
     }
     const std::string& name = line.arguments[2];
-    std::printf(kReadingInput, name.c_str());
+    if (!findings) {
+        std::printf(kReadingInput, name.c_str());
+    }
     const Outcome<SearchInput, InputProblem> input = readsearchinput(name);
     if (!input.ok()) {
-        stopwitherror(inputmessage(name, input));
+        return stoprun(findings, "input", inputmessage(name, input));
     }
     if (input.value.kind == InputKind::picture) {
         const std::optional<std::string> part =
             line.arguments.size() > 3 ? std::optional<std::string>(line.arguments[3]) : std::nullopt;
-        return endwithreport(searchpicture({rom, name, input.value.bytes, part, simd.value.path}));
+        return endwithreport(findings, searchpicture({rom, name, input.value.bytes, part, simd.value.path}));
     }
-    return endwithreport(searchcolours({rom, name, input.value, simd.value.path}));
+    return endwithreport(findings, searchcolours({rom, name, input.value, simd.value.path}));
 }

@@ -47,27 +47,35 @@ CommandLine startprogram(int argc, char** argv, const ToolFrame& frame)
         for (const char* const* part = frame.helpparts; *part != nullptr; ++part) {
             std::fputs(*part, stdout);
         }
-        return {std::move(arguments), CommandLine::Start::answered, {}};
+        return {std::move(arguments), CommandLine::Start::answered, {}, false};
     }
     if (asked(arguments, "--version")) {
         std::printf(kVersionLines, frame.program, frame.title, kVersion, kProduct);
         if (frame.versionnote != nullptr) {
             std::fputs(frame.versionnote().c_str(), stdout);
         }
-        return {std::move(arguments), CommandLine::Start::answered, {}};
+        return {std::move(arguments), CommandLine::Start::answered, {}, false};
     }
-    printbanner(frame);
+    const auto findingsflag = std::find_if(arguments.begin() + 1, arguments.end(), [&frame](const std::string& argument) {
+        return frame.findingsoption != nullptr && argument == frame.findingsoption && !namesfile(argument);
+    });
+    const bool findings = findingsflag != arguments.end();
+    if (findings) {
+        arguments.erase(findingsflag);
+    } else {
+        printbanner(frame);
+    }
     if (arguments.size() <= frame.requiredarguments) {
-        return {std::move(arguments), CommandLine::Start::incomplete, {}};
+        return {std::move(arguments), CommandLine::Start::incomplete, {}, findings};
     }
     const auto unknown = std::find_if(arguments.begin() + 1, arguments.end(), [](const std::string& argument) {
         return looksasoption(argument) && !namesfile(argument);
     });
     if (unknown != arguments.end()) {
         std::string option = *unknown;
-        return {std::move(arguments), CommandLine::Start::unknownoption, std::move(option)};
+        return {std::move(arguments), CommandLine::Start::unknownoption, std::move(option), findings};
     }
-    return {std::move(arguments), CommandLine::Start::run, {}};
+    return {std::move(arguments), CommandLine::Start::run, {}, findings};
 }
 
 int endatstart(const CommandLine& line, const ToolFrame& frame)

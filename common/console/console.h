@@ -22,6 +22,10 @@ struct ToolFrame {
     const char* const* helpparts;
     // More lines of --version, where the tool has them.
     std::string (*versionnote)() = nullptr;
+    // An option of the tool's own that asks for its findings as data in
+    // place of the console's text (kestrel's --json): taken out of the
+    // arguments, and no banner shown.
+    const char* findingsoption = nullptr;
 };
 
 struct CommandLine {
@@ -40,6 +44,8 @@ struct CommandLine {
     Start start;
     // Of unknownoption: that argument.
     std::string unknown;
+    // The tool's findings option was given.
+    bool findings = false;
 };
 
 // The start of every run: readies the console and expands the command
@@ -50,6 +56,7 @@ struct CommandLine {
 // without an extension, that names no file is an unknown option.
 //
 // An offset or a row never looks so: they start with a digit after a "-".
+// The frame's findings option, where it names no file, is taken out first.
 CommandLine startprogram(int argc, char** argv, const ToolFrame& frame);
 
 // Ends a run that does not get past its start: with status 0 after the help

@@ -71,24 +71,26 @@ std::string magpiecommand(const std::string& romname, std::int64_t start)
     return textf(kMagpieCommand, shellword(romname).c_str(), static_cast<unsigned long long>(start));
 }
 
-void printcolours(const PaletteWords& row, bool swatches)
+std::string colourstext(const PaletteWords& row, bool swatches)
 {
+    std::string text;
     if (!swatches) {
-        std::fputs(kRowColours, stdout);
+        text += kRowColours;
         for (const ColourWord word : row) {
-            std::printf(" %04X", static_cast<unsigned>(word.colour().value));
+            text += textf(" %04X", static_cast<unsigned>(word.colour().value));
         }
-        std::fputs("\n", stdout);
-        return;
+        text += "\n";
+        return text;
     }
     // Two lines of 8, each colour a swatch and its word: within 80 columns.
     constexpr std::size_t kPerLine = kColours / 2;
     for (std::size_t first = 0; first < kColours; first += kPerLine) {
-        std::printf(kSwatchLine, textf("%zu-%zu", first, first + kPerLine - 1).c_str());
+        text += textf(kSwatchLine, textf("%zu-%zu", first, first + kPerLine - 1).c_str());
         for (std::size_t i = first; i < first + kPerLine; ++i) {
             const Rgb colour = decode(row[i]);
-            std::printf(kSwatch, colour.red, colour.green, colour.blue, static_cast<unsigned>(row[i].colour().value));
+            text += textf(kSwatch, colour.red, colour.green, colour.blue, static_cast<unsigned>(row[i].colour().value));
         }
-        std::fputs("\n", stdout);
+        text += "\n";
     }
+    return text;
 }

@@ -31,4 +31,4 @@ std::string magpiecommand(const std::string& romname, std::int64_t start);
 
 // "        colours:" and the 16 words in hexadecimal; on a terminal two lines
 // of 8, each colour a 24-bit colour block and its word.
-void printcolours(const PaletteWords& row, bool swatches);
+std::string colourstext(const PaletteWords& row, bool swatches);

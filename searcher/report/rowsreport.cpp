@@ -96,43 +96,45 @@ std::string numberruns(const std::vector<std::size_t>& numbers)
 }
 } // namespace
 
-void printrowsreport(const RowsReport& report)
+std::string rowsreporttext(const RowsReport& report)
 {
+    std::string text;
     const bool nothing = std::all_of(report.findings.begin(), report.findings.end(), [](const RowFinding& finding) {
         return finding.whole.empty() && finding.pieces.empty();
     });
     if (nothing) {
         const std::string game = report.game.empty() ? "" : textf(kStateGame, report.game.c_str());
-        std::printf(kNotTheGame, report.coloursname.c_str(), report.romname.c_str(), report.romname.c_str(),
+        text += textf(kNotTheGame, report.coloursname.c_str(), report.romname.c_str(), report.romname.c_str(),
                     report.coloursname.c_str(), game.c_str());
     }
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
         const RowFinding& finding = report.findings[r];
         if (finding.unused) {
-            std::printf(kRowUnused, r, kShortestPiece);
+            text += textf(kRowUnused, r, kShortestPiece);
             continue;
         }
         for (const Piece& piece : finding.whole) {
             const std::int64_t start = piece.offset - 2;
-            std::printf(kRowWhole, r, static_cast<unsigned long long>(start), addressof(report, start).c_str(),
+            text += textf(kRowWhole, r, static_cast<unsigned long long>(start), addressof(report, start).c_str(),
                         piece.chance, command(report, piece).c_str());
         }
         if (finding.whole.empty() && finding.pieces.empty()) {
-            std::printf(nothing ? kRowNotFound : kRowNowhere, r);
+            text += textf(nothing ? kRowNotFound : kRowNowhere, r);
         }
         if (!finding.pieces.empty()) {
-            std::printf(kRowInPieces, r, int{kColours} - 1 - static_cast<int>(finding.missing.size()),
+            text += textf(kRowInPieces, r, int{kColours} - 1 - static_cast<int>(finding.missing.size()),
                         finding.pieces.size(), plural(finding.pieces.size()));
             for (const Piece& piece : finding.pieces) {
-                std::printf(kRowPiece, piece.first, piece.last, static_cast<unsigned long long>(piece.offset),
+                text += textf(kRowPiece, piece.first, piece.last, static_cast<unsigned long long>(piece.offset),
                             addressof(report, piece.offset).c_str(), piece.chance, command(report, piece).c_str());
             }
             if (!finding.missing.empty()) {
-                std::printf(kRowMissing, colourlist(finding.missing, report.rows[r]).c_str());
+                text += textf(kRowMissing, colourlist(finding.missing, report.rows[r]).c_str());
             }
         }
-        printcolours(report.rows[r], report.swatches);
+        text += colourstext(report.rows[r], report.swatches);
     }
+    return text;
 }
 
 std::string rowstable(const RowsReport& report)

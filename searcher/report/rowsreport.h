@@ -17,7 +17,7 @@
 // the most of it with the colours found in no piece, each place with its
 // offset, SNES address, chance figure and the magpie command that takes out
 // its 16 words with its colours in their slots; then the row's colours.
-void printrowsreport(const RowsReport& report);
+std::string rowsreporttext(const RowsReport& report);
 
 // The same as tab-separated lines, a header line first:
 //   row  kind  first  last  offset  address  chance  command

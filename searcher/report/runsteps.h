@@ -8,7 +8,7 @@
 #include <string>
 
 // "ROM: 32768 bytes, LoROM", with the copier header where there is one.
-void printmapping(const std::string& name, const MappedRom& rom);
+std::string mappingtext(const std::string& name, const MappedRom& rom);
 
-void printsteps(const ColoursRun& run);
-void printsteps(const PictureRun& run);
+std::string steptext(const ColoursRun& run);
+std::string steptext(const PictureRun& run);

@@ -1,6 +1,5 @@
 #include "report/searchend.h"
 
-#include "console/console.h"
 #include "console/platform.h"
 #include "kestreltexts.h"
 
@@ -11,15 +10,15 @@ using namespace kestrel;
 
 bool showswatches() { return outputisterminal() && std::getenv("NO_COLOR") == nullptr; }
 
-int endsearch(const MappedRom& rom, const std::string& table, const Picture& picture, const char* written)
+Outcome<Done, FilesProblem> writefiles(const std::string& table, const Picture& picture)
 {
     if (!replacefile(kTableName, systemlines(table)).ok()) {
-        stopwitherror(kTableUnwritable);
+        return {FilesProblem::table, {}};
     }
-    if (!replacefile(kPictureName, picture.png()).ok()) {
-        stopwitherror(kPictureUnwritable);
-    }
-    std::fputs(written, stdout);
-    std::fclose(rom.file);
-    return finishrun();
+    return {replacefile(kPictureName, picture.png()).ok() ? FilesProblem::none : FilesProblem::picture, {}};
+}
+
+const char* filesmessage(FilesProblem problem)
+{
+    return problem == FilesProblem::table ? kTableUnwritable : kPictureUnwritable;
 }

@@ -4,14 +4,22 @@
 #pragma once
 
 #include "formats/picture.h"
-#include "modes/romfile.h"
+#include "outcome.h"
 
 #include <string>
 
 // Colours as 24-bit colour blocks: on a terminal, unless NO_COLOR is set.
 bool showswatches();
 
+enum class FilesProblem {
+    none,
+    table,   // palettes.tsv could not be written
+    picture, // palettes.png could not be written
+};
+
 // Writes palettes.tsv (`table`, in the system's line ends) and then
-// palettes.png, prints `written`, closes the ROM and ends the run; stops
-// with the message of the file that could not be written.
-int endsearch(const MappedRom& rom, const std::string& table, const Picture& picture, const char* written);
+// palettes.png, each whole or not at all.
+Outcome<Done, FilesProblem> writefiles(const std::string& table, const Picture& picture);
+
+// The message of a file that could not be written.
+const char* filesmessage(FilesProblem problem);

@@ -20,16 +20,18 @@ constexpr int kSlots = int{kColours} - 1;
 constexpr std::size_t kFewestColours = 3;
 
 // The words after the label, and the colour 0 among them where there is one.
-void printwords(const char* label, const std::vector<std::uint16_t>& words, std::optional<std::uint16_t> zero)
+std::string wordstext(const char* label, const std::vector<std::uint16_t>& words, std::optional<std::uint16_t> zero)
 {
-    std::fputs(label, stdout);
+    std::string text;
+    text += label;
     for (const std::uint16_t word : words) {
-        std::printf(" %s", hexword(word).c_str());
+        text += textf(" %s", hexword(word).c_str());
     }
     if (zero) {
-        std::printf(kShotZeroHeld, hexword(*zero).c_str());
+        text += textf(kShotZeroHeld, hexword(*zero).c_str());
     }
-    std::fputs("\n", stdout);
+    text += "\n";
+    return text;
 }
 
 // "a", "a and b", "a, b and c"; of more than kListedMissing names "a, b, ...,
@@ -69,19 +71,21 @@ std::string colourname(std::uint16_t word)
 
 // Why no window holds the colours: too few of them are rare enough to place
 // one, or they are not stored as they are.
-void printnowhere(const ShotReport& report)
+std::string nowheretext(const ShotReport& report)
 {
+    std::string text;
     std::vector<std::string> common;
     std::vector<std::string> others;
     for (std::size_t c = 0; c < report.colours.size(); ++c) {
         (report.common[c] ? common : others).push_back(colourname(report.colours[c]));
     }
     if (others.size() >= kFewestColours || common.empty()) {
-        std::printf(kShotNowhere, kFewestColours);
-        return;
+        text += textf(kShotNowhere, kFewestColours);
+        return text;
     }
     const std::string rest = others.empty() ? "" : textf(kShotTooFewOthers, listed(others).c_str());
-    std::printf(kShotTooCommon, kFewestColours, listed(common).c_str(), common.size() == 1 ? kIs : kAre, rest.c_str());
+    text += textf(kShotTooCommon, kFewestColours, listed(common).c_str(), common.size() == 1 ? kIs : kAre, rest.c_str());
+    return text;
 }
 
 // A word that a window offered, or a row of its table, holds: where and in
@@ -118,11 +122,11 @@ std::vector<StoredWord> storedwords(const std::vector<Window>& windows, const Ro
 
 } // namespace
 
-void printshotreport(const ShotReport& report, const RomReader& read)
+std::string shotreporttext(const ShotReport& report, const RomReader& read)
 {
+    std::string text;
     if (report.windows.empty()) {
-        printnowhere(report);
-        return;
+        return nowheretext(report);
     }
     const std::size_t colours = report.colours.size();
     std::vector<bool> heldanywhere(colours, false);
@@ -133,7 +137,7 @@ void printshotreport(const ShotReport& report, const RomReader& read)
     }
     for (std::size_t k = 0; k < report.windows.size(); ++k) {
         const Window& window = report.windows[k];
-        std::printf(kShotWindow, k + 1, static_cast<unsigned long long>(window.offset),
+        text += textf(kShotWindow, k + 1, static_cast<unsigned long long>(window.offset),
                     placeaddress(report.map, window.offset).c_str(), window.held.size(), colours, window.chance,
                     magpiecommand(report.romname, window.offset).c_str());
         const RomWords words = romwords(window.offset, read);
@@ -150,12 +154,12 @@ void printshotreport(const ShotReport& report, const RomReader& read)
                 (holds ? held : lacking).push_back(report.colours[c]);
             }
         }
-        printwords(kShotHolds, held, zero);
+        text += wordstext(kShotHolds, held, zero);
         if (colours <= kListedLacking && !lacking.empty()) {
-            printwords(kShotLacks, lacking, std::nullopt);
+            text += wordstext(kShotLacks, lacking, std::nullopt);
         }
         if (window.row && window.row->rows > 0) {
-            std::printf(kShotInTable, window.row->kind == TableKind::rows ? kTableOfRows : kTableOfRecords,
+            text += textf(kShotInTable, window.row->kind == TableKind::rows ? kTableOfRows : kTableOfRecords,
                         static_cast<unsigned long long>(window.row->first));
         } else if (window.held.size() < std::size_t{kSlots}) {
             // The slots of the colours it holds, the fill among them.
@@ -169,9 +173,9 @@ void printshotreport(const ShotReport& report, const RomReader& read)
                     last = slot;
                 }
             }
-            std::printf(window.row ? kShotNoTable : kShotSlotsGuessed, first, last);
+            text += textf(window.row ? kShotNoTable : kShotSlotsGuessed, first, last);
         }
-        printcolours(windowwords(words), report.swatches);
+        text += colourstext(windowwords(words), report.swatches);
     }
     std::vector<bool> held(colours, false);
     std::vector<std::string> places;
@@ -203,18 +207,19 @@ void printshotreport(const ShotReport& report, const RomReader& read)
     }
     const char* verb = places.size() == 1 ? kHolds : kHold;
     if (zeros.empty() && missing.empty()) {
-        std::printf(kShotAllCovered, listed(places).c_str(), verb, colours);
-        return;
+        text += textf(kShotAllCovered, listed(places).c_str(), verb, colours);
+        return text;
     }
-    std::printf(kShotCovered, listed(places).c_str(), verb, colours - zeros.size() - missing.size(), colours);
+    text += textf(kShotCovered, listed(places).c_str(), verb, colours - zeros.size() - missing.size(), colours);
     if (!zeros.empty()) {
-        std::printf(kShotZeros, listed(zeros).c_str());
+        text += textf(kShotZeros, listed(zeros).c_str());
     }
     if (missing.empty()) {
-        std::fputs("\n", stdout);
-        return;
+        text += "\n";
+        return text;
     }
-    std::printf(kShotMissing, listed(missing).c_str(), missing.size() == 1 ? kIs : kAre);
+    text += textf(kShotMissing, listed(missing).c_str(), missing.size() == 1 ? kIs : kAre);
+    return text;
 }
 
 std::string shottable(const ShotReport& report)

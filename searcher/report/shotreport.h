@@ -17,7 +17,7 @@
 // colours it holds and, of a picture of 16 colours or fewer, those it lacks;
 // its 16 words. Then the few windows that together hold the most colours,
 // and the colours that none holds.
-void printshotreport(const ShotReport& report, const RomReader& read);
+std::string shotreporttext(const ShotReport& report, const RomReader& read);
 
 // The same as a picture: the picture's colours, 16 a line, then a line for
 // each window (the first kWindowsDrawn) of its 16 words, a dot on each that

@@ -1,0 +1,219 @@
+#include "report/json.h"
+
+#include "console/texts.h"
+#include "report/reportparts.h"
+#include "report/runsteps.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A JSON string: quoted, with the characters JSON escapes escaped.
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20) {
+            out += textf("\\u%04x", static_cast<unsigned>(byte));
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A JSON object written member by member.
+class Members {
+public:
+    Members& add(const char* name, const std::string& json)
+    {
+        text_ += (text_.empty() ? "{" : ",") + quoted(name) + ":" + json;
+        return *this;
+    }
+    Members& add(const char* name, long long number) { return add(name, std::to_string(number)); }
+    Members& text(const char* name, const std::string& value) { return add(name, quoted(value)); }
+    std::string json() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+private:
+    std::string text_;
+};
+
+template <typename Each> std::string array(std::size_t count, Each each)
+{
+    std::string text = "[";
+    for (std::size_t k = 0; k < count; ++k) {
+        text += (k == 0 ? "" : ",") + each(k);
+    }
+    return text + "]";
+}
+
+std::string number(double value) { return textf("%.3g", value); }
+
+std::string lines(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at) {
+            found.push_back(text.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return array(found.size(), [&](std::size_t k) { return quoted(found[k]); });
+}
+
+std::string romjson(const std::string& name, const MappedRom& rom)
+{
+    return Members()
+        .text("name", name)
+        .add("size", rom.size)
+        .text("mapping", mappingname(rom.map.mapping))
+        .add("copier", rom.map.copier != 0 ? "true" : "false")
+        .json();
+}
+
+std::string wordsjson(const RomWords& words)
+{
+    return array(words.size(), [&](std::size_t k) { return words[k] ? std::to_string(words[k]->value) : "null"; });
+}
+
+std::string slotsjson(const std::vector<int>& slots)
+{
+    return array(slots.size(), [&](std::size_t k) { return std::to_string(slots[k]); });
+}
+
+std::string problemof(RunProblem problem, const std::string& message)
+{
+    constexpr const char* kIds[] = {"none", "input", "part", "fewcolours", "rom", "unreadable"};
+    return problem == RunProblem::none
+               ? "null"
+               : Members().text("id", kIds[static_cast<std::size_t>(problem)]).text("message", message).json();
+}
+
+// A row's place: a whole row at its colour 0, a piece at its first colour.
+std::string piecejson(const RowsReport& report, std::size_t row, const Piece& piece, bool whole,
+                      const RomReader& read)
+{
+    const std::int64_t open = piece.offset - 2 * piece.first;
+    const int first = whole ? 0 : piece.first;
+    const std::int64_t offset = whole ? open : piece.offset;
+    std::vector<int> marked;
+    for (int slot = first; slot <= piece.last; ++slot) {
+        marked.push_back(slot);
+    }
+    return Members()
+        .text("kind", whole ? "whole" : "piece")
+        .add("row", static_cast<long long>(row))
+        .add("first", first)
+        .add("last", piece.last)
+        .add("offset", offset)
+        .add("open", open)
+        .text("address", placeaddress(report.map, offset))
+        .add("chance", number(piece.chance))
+        .add("words", wordsjson(romwords(open, read)))
+        .add("marked", slotsjson(marked))
+        .json();
+}
+
+std::string windowjson(const ShotReport& report, std::size_t rank, const Window& window, const RomReader& read)
+{
+    const RomWords words = romwords(window.offset, read);
+    std::vector<int> marked;
+    for (std::size_t slot = 1; slot < kColours; ++slot) {
+        const bool held = words[slot] && std::any_of(window.held.begin(), window.held.end(), [&](std::size_t c) {
+                              return !report.common[c] && report.colours[c] == words[slot]->colour().value;
+                          });
+        if (held) {
+            marked.push_back(static_cast<int>(slot));
+        }
+    }
+    return Members()
+        .text("kind", "window")
+        .add("rank", static_cast<long long>(rank))
+        .add("held", static_cast<long long>(window.held.size()))
+        .add("holds", array(window.held.size(),
+                            [&](std::size_t k) { return std::to_string(report.colours[window.held[k]]); }))
+        .add("offset", window.offset)
+        .add("open", window.offset)
+        .text("address", placeaddress(report.map, window.offset))
+        .add("chance", number(window.chance))
+        .add("words", wordsjson(words))
+        .add("marked", slotsjson(marked))
+        .json();
+}
+
+} // namespace
+
+std::string runjson(const Outcome<ColoursRun, RunProblem>& run, const RomReader& read, const std::string& text)
+{
+    const ColoursRun& done = run.value;
+    const RowsReport& report = done.report;
+    Members json;
+    json.add("steps", lines(steptext(done))).text("text", text);
+    if (done.rom) {
+        json.add("rom", romjson(report.romname, *done.rom));
+    }
+    if (done.read) {
+        constexpr const char* kKinds[] = {"dump", "savestate", "palettefile"};
+        Members input;
+        input.text("name", report.coloursname).text("kind", kKinds[static_cast<std::size_t>(done.read->kind)]);
+        if (done.read->kind == ColoursRead::Kind::state) {
+            input.text("state", done.read->statekind);
+        }
+        json.add("input", input.add("rows", static_cast<long long>(done.read->rows)).json());
+    }
+    std::vector<std::string> places;
+    if (run.ok()) {
+        for (std::size_t r = 0; r < report.findings.size(); ++r) {
+            for (const Piece& piece : report.findings[r].whole) {
+                places.push_back(piecejson(report, r, piece, true, read));
+            }
+            for (const Piece& piece : report.findings[r].pieces) {
+                places.push_back(piecejson(report, r, piece, false, read));
+            }
+        }
+    }
+    json.add("places", array(places.size(), [&](std::size_t k) { return places[k]; }));
+    return json.add("problem", problemof(run.problem, done.message)).json() + "\n";
+}
+
+std::string runjson(const Outcome<PictureRun, RunProblem>& run, const RomReader& read, const std::string& text)
+{
+    const PictureRun& done = run.value;
+    const ShotReport& report = done.report;
+    Members json;
+    json.add("steps", lines(steptext(done))).text("text", text);
+    if (done.rom) {
+        json.add("rom", romjson(report.romname, *done.rom));
+    }
+    if (done.read) {
+        json.add("input", Members()
+                              .text("name", done.picturename)
+                              .text("kind", "picture")
+                              .add("width", done.read->width)
+                              .add("height", done.read->height)
+                              .add("colours", static_cast<long long>(done.read->searched))
+                              .json());
+    }
+    const std::size_t count = run.ok() ? report.windows.size() : 0;
+    json.add("places", array(count, [&](std::size_t k) { return windowjson(report, k + 1, report.windows[k], read); }));
+    return json.add("problem", problemof(run.problem, done.message)).json() + "\n";
+}
+
+std::string problemjson(const char* id, const std::string& message)
+{
+    return Members()
+               .add("steps", "[]")
+               .text("text", "")
+               .add("places", "[]")
+               .add("problem", Members().text("id", id).text("message", message).json())
+               .json() +
+           "\n";
+}
