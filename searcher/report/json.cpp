@@ -71,10 +71,11 @@ std::string lines(const std::string& text)
 
 std::string romjson(const std::string& name, const MappedRom& rom)
 {
+    constexpr const char* kMappings[] = {"unknown", "LoROM", "HiROM", "ExHiROM"};
     return Members()
         .text("name", name)
         .add("size", rom.size)
-        .text("mapping", mappingname(rom.map.mapping))
+        .text("mapping", kMappings[static_cast<std::size_t>(rom.map.mapping)])
         .add("copier", rom.map.copier != 0 ? "true" : "false")
         .json();
 }
@@ -87,6 +88,13 @@ std::string wordsjson(const RomWords& words)
 std::string slotsjson(const std::vector<int>& slots)
 {
     return array(slots.size(), [&](std::size_t k) { return std::to_string(slots[k]); });
+}
+
+// The SNES address of an offset, "" where it has none.
+std::string addressjson(const RomMap& map, std::int64_t offset)
+{
+    const Outcome<std::uint32_t> address = snesaddress(map, offset);
+    return quoted(map.mapping != Mapping::unknown && address.ok() ? addresstext(address.value) : "");
 }
 
 std::string problemof(RunProblem problem, const std::string& message)
@@ -115,7 +123,7 @@ std::string piecejson(const RowsReport& report, std::size_t row, const Piece& pi
         .add("last", piece.last)
         .add("offset", offset)
         .add("open", open)
-        .text("address", placeaddress(report.map, offset))
+        .add("address", addressjson(report.map, offset))
         .add("chance", number(piece.chance))
         .add("words", wordsjson(romwords(open, read)))
         .add("marked", slotsjson(marked))
@@ -142,7 +150,7 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
                             [&](std::size_t k) { return std::to_string(report.colours[window.held[k]]); }))
         .add("offset", window.offset)
         .add("open", window.offset)
-        .text("address", placeaddress(report.map, window.offset))
+        .add("address", addressjson(report.map, window.offset))
         .add("chance", number(window.chance))
         .add("words", wordsjson(words))
         .add("marked", slotsjson(marked))
