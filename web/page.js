@@ -46,8 +46,6 @@ const cssof = (word) => '#' + channels(word).map((c) => widen(c).toString(16).pa
 const wordof = ([r, g, b]) => r | (g << 5) | (b << 10);
 // An 8-bit channel's top five bits, as the tools reduce a colour.
 const fivebits = (v) => v >> 3;
-const wordat = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
-const offsetof = (text) => parseInt(text.replace(/^x/i, ''), 16);
 const offsettext = (offset) => 'x' + offset.toString(16).toUpperCase();
 
 // palette.tpl with the colours as SNES words (format 2), as weaver reads it.
@@ -69,6 +67,7 @@ const state = {
     picture: null, // ImageData of the screenshot, where it is one
     places: [],
     edits: new Map(), // place offset -> its 16 words as edited
+    originals: new Map(), // place offset -> its 16 words in the ROM
     open: null, // the place being edited
 };
 
@@ -78,6 +77,15 @@ function showmessage(text) {
 
 // The lines of a tool's output that say what went wrong.
 const errorlines = (output) => output.split('\n').filter((line) => line.startsWith('ERROR.')).join('\n');
+
+// kestrel's findings (kestrel --json), or null where its output is none.
+function findingsof(output) {
+    try {
+        return JSON.parse(output);
+    } catch (error) {
+        return null;
+    }
+}
 
 // ---- files
 
@@ -93,6 +101,7 @@ async function takefile(file, slot) {
         await showpicture(bytes);
     }
     state.edits.clear();
+    state.originals.clear();
     closeplaces();
     $('search').disabled = !(state.rom && state.have);
 }
@@ -180,7 +189,7 @@ function endbox(event) {
 // ---- the search
 
 async function search() {
-    const args = [state.rom.name, state.have.name];
+    const args = ['--json', state.rom.name, state.have.name];
     // The part as typed: kestrel says what is wrong with it.
     const part = $('part').value.trim();
     if (part) {
@@ -197,62 +206,42 @@ async function search() {
     const result = await runtool('kestrel', args, files, (fraction) => { $('progress').value = fraction; });
     $('progress').hidden = true;
     $('search').disabled = false;
-    $('report').textContent = result.output;
+    const found = findingsof(result.output);
+    $('report').textContent = found ? found.text : result.output;
     $('report-details').hidden = false;
     // What kestrel told of the two files: "scene.state: RetroArch savestate of ...".
-    const told = (name) => result.output.split('\n').filter((line) => line.startsWith(`${name}: `));
-    $('summary').textContent = [...told(state.have.name), ...told(state.rom.name)].join('\n');
+    $('summary').textContent = found ? [found.input, found.rom].filter(Boolean).map((told) => told.told.trim()).join('\n') : '';
     $('timing').dataset.ms = result.ms.toFixed(1);
     $('timing').dataset.build = result.build;
-    if (result.status !== 0) {
+    if (result.status !== 0 || !found || found.problem) {
         $('timing').textContent = '';
-        showmessage(errorlines(result.output) || `kestrel ended with status ${result.status}.`);
+        showmessage(found && found.problem ? found.problem.message : `kestrel ended with status ${result.status}.`);
         return;
     }
     const build = result.build === 'simd' ? "with WebAssembly's vectors" : "without WebAssembly's vectors";
     $('timing').textContent = `Searched in ${Math.round(result.ms)} ms, ${build}.`;
     const table = new TextDecoder().decode(result.files['palettes.tsv']);
     $('tsv-download').href = URL.createObjectURL(new Blob([table], { type: 'text/tab-separated-values' }));
-    state.places = placesof(table);
+    state.places = found.places.map(placeof);
     showplaces();
 }
 
-// The places of palettes.tsv that hold colours: a screenshot's windows
-// (rank, offset, address, chance, colours, holds, command) or a colour
-// memory's rows and pieces (row, kind, first, last, offset, address, chance,
-// command). Each opens at the offset of its magpie command, the row's start.
-function placesof(table) {
-    const [head, ...lines] = table.split(/\r?\n/).filter((line) => line !== '');
-    const columns = head.split('\t');
-    const places = [];
-    for (const line of lines) {
-        const fields = Object.fromEntries(line.split('\t').map((field, k) => [columns[k], field]));
-        if (!fields.offset || !fields.command) {
-            continue;
-        }
-        const open = offsetof(fields.command.split(' ').pop());
-        const place = { offset: fields.offset, address: fields.address, chance: fields.chance, open };
-        if ('rank' in fields) {
-            const holds = new Set(fields.holds.split(' ').map((word) => parseInt(word, 16)));
-            place.label = `${fields.rank}.`;
-            place.marked = (slot, word) => holds.has(word & kColourBits);
-        } else {
-            const whole = fields.kind === 'whole';
-            place.label = whole ? `Row ${fields.row}` : `Row ${fields.row}, colours ${fields.first}-${fields.last}`;
-            place.marked = (slot) => slot >= +fields.first && slot <= +fields.last;
-        }
-        places.push(place);
-    }
-    return places;
-}
-
-function romwords(offset) {
-    const words = [];
-    for (let k = 0; k < kColours; ++k) {
-        const at = offset + 2 * k;
-        words.push(at + 1 < state.rom.bytes.length ? wordat(state.rom.bytes, at) : 0);
-    }
-    return words;
+// A place of kestrel's findings: a screenshot's window or a colour memory's
+// whole row or piece. Each opens where magpie takes out its 16 words, which
+// the findings give with the slots that hold what was searched for.
+function placeof(found) {
+    const label = found.kind === 'window' ? `${found.rank}.`
+        : found.kind === 'whole' ? `Row ${found.row}` : `Row ${found.row}, colours ${found.first}-${found.last}`;
+    const marked = new Set(found.marked);
+    return {
+        label,
+        offset: offsettext(found.offset),
+        address: found.address,
+        chance: String(found.chance),
+        open: found.open,
+        words: found.words.map((word) => word ?? 0),
+        marked: (slot) => marked.has(slot),
+    };
 }
 
 function swatch(word, marked) {
@@ -277,7 +266,7 @@ function showplaces() {
         text.textContent = `${place.label} ${where}, chance ${place.chance}`;
         const swatches = document.createElement('span');
         swatches.className = 'swatches';
-        romwords(place.open).forEach((word, slot) => swatches.append(swatch(word, place.marked(slot, word))));
+        place.words.forEach((word, slot) => swatches.append(swatch(word, place.marked(slot))));
         button.append(text, swatches);
         button.addEventListener('click', () => openplace(place));
         const item = document.createElement('li');
@@ -304,9 +293,10 @@ function closeplaces() {
 function openplace(place) {
     state.open = place;
     if (!state.edits.has(place.open)) {
-        state.edits.set(place.open, romwords(place.open));
+        state.originals.set(place.open, place.words);
+        state.edits.set(place.open, [...place.words]);
     }
-    const original = romwords(place.open);
+    const original = state.originals.get(place.open);
     const edited = state.edits.get(place.open);
     const colours = $('colours');
     colours.replaceChildren();
@@ -393,7 +383,7 @@ function recolour() {
     }
     const into = new Int32Array(kColourBits + 1).fill(-1);
     for (const [offset, edited] of state.edits) {
-        romwords(offset).forEach((word, slot) => {
+        state.originals.get(offset).forEach((word, slot) => {
             if ((word & kColourBits) !== (edited[slot] & kColourBits)) {
                 into[word & kColourBits] = edited[slot] & kColourBits;
             }

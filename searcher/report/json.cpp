@@ -77,6 +77,7 @@ std::string romjson(const std::string& name, const MappedRom& rom)
         .add("size", rom.size)
         .text("mapping", kMappings[static_cast<std::size_t>(rom.map.mapping)])
         .add("copier", rom.map.copier != 0 ? "true" : "false")
+        .text("told", mappingtext(name, rom))
         .json();
 }
 
@@ -175,7 +176,8 @@ std::string runjson(const Outcome<ColoursRun, RunProblem>& run, const RomReader&
         if (done.read->kind == ColoursRead::Kind::state) {
             input.text("state", done.read->statekind);
         }
-        json.add("input", input.add("rows", static_cast<long long>(done.read->rows)).json());
+        input.add("rows", static_cast<long long>(done.read->rows));
+        json.add("input", input.text("told", readtext(report.coloursname, *done.read)).json());
     }
     std::vector<std::string> places;
     if (run.ok()) {
@@ -208,6 +210,7 @@ std::string runjson(const Outcome<PictureRun, RunProblem>& run, const RomReader&
                               .add("width", done.read->width)
                               .add("height", done.read->height)
                               .add("colours", static_cast<long long>(done.read->searched))
+                              .text("told", readtext(done.picturename, *done.read))
                               .json());
     }
     const std::size_t count = run.ok() ? report.windows.size() : 0;

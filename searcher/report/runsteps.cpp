@@ -3,7 +3,6 @@
 #include "console/texts.h"
 #include "kestreltexts.h"
 
-
 using namespace kestrel;
 
 namespace {
@@ -14,6 +13,8 @@ const char* wideningname(Widening widening)
                                       kWidenedGammaRamp};
     return kNames[static_cast<std::size_t>(widening)];
 }
+
+} // namespace
 
 std::string readtext(const std::string& name, const ColoursRead& read)
 {
@@ -42,8 +43,6 @@ std::string readtext(const std::string& name, const PictureRead& read)
     }
     return text;
 }
-
-} // namespace
 
 std::string mappingtext(const std::string& name, const MappedRom& rom)
 {

@@ -7,6 +7,11 @@
 
 #include <string>
 
+// What was read of the file searched by: "cgram.bin: the colour memory of
+// 16 rows\n"; of a picture also how its colours were read.
+std::string readtext(const std::string& name, const ColoursRead& read);
+std::string readtext(const std::string& name, const PictureRead& read);
+
 // "ROM: 32768 bytes, LoROM", with the copier header where there is one.
 std::string mappingtext(const std::string& name, const MappedRom& rom);
 

@@ -51,7 +51,11 @@ function kestrelsearch(rom, have, part) {
     return runcli(kestrel, args, [rom, have]);
 }
 
-const errorline = (output) => output.split('\n').filter((line) => line.startsWith('ERROR.')).join('\n');
+// The message of a run that kestrel stopped: after "ERROR. ", up to the terminate line.
+function errormessage(output) {
+    const at = output.indexOf('ERROR. ');
+    return at < 0 ? '' : output.slice(at + 'ERROR. '.length, output.indexOf('\n\nProgram will terminate', at));
+}
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const wordat = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
 
@@ -178,10 +182,13 @@ function tsvplaces(tsv) {
         .map((fields) => ({ ...fields, open: parseInt(fields.command.split(' ').pop().slice(1), 16) }));
 }
 
-// What the page shows that kestrel printed is what kestrel prints, line by line.
+// What the page shows that kestrel printed is what kestrel prints after its
+// banner and the line that reads the file searched by, up to its message.
 function samereport(what, found, cli) {
-    const printed = new TextDecoder().decode(Buffer.from(cli.output, 'latin1')).replace(/\n$/, '');
-    check(found.report === printed, `${what}: the page shows another report than kestrel prints`);
+    const printed = new TextDecoder().decode(Buffer.from(cli.output, 'latin1'));
+    const after = printed.slice(printed.indexOf('\n', printed.indexOf('reading ')) + 1);
+    const shown = after.includes('ERROR. ') ? after.slice(0, after.indexOf('ERROR. ')) : after;
+    check(found.report === shown, `${what}: the page shows another report than kestrel prints`);
 }
 
 // The page's search equals kestrel's, and each place it shows holds, in
@@ -357,8 +364,9 @@ for (const [have, part, shot] of [['shot.jpg', '', 'jpeg-refused'], ['cut.png', 
     const found = await pagesearch(page);
     const cli = kestrelsearch(file('palettes.sfc'), file(have), part);
     const what = part ? `${have} ${part}` : have;
-    check(cli.status === 1 && errorline(cli.output) !== '', `kestrel took ${what}`);
-    check(found.message === errorline(cli.output), `the page says "${found.message}" of ${what}, kestrel "${errorline(cli.output)}"`);
+    check(cli.status === 1 && errormessage(cli.output) !== '', `kestrel took ${what}`);
+    check(found.message === errormessage(cli.output),
+        `the page says "${found.message}" of ${what}, kestrel "${errormessage(cli.output)}"`);
     check(found.tsv === null, `the page shows places for ${what}`);
     samereport(what, found, cli);
     await screenshot(page, shot);
