@@ -36,19 +36,19 @@ struct Narrowing {
     std::array<bool, 256> exact{};
 };
 
+// Every widening's levels rise from level to level, so the nearest level
+// never falls as the value rises: one walk up the levels finds them all.
 Narrowing narrowingof(const ChannelLevels& levels)
 {
     Narrowing narrowing;
+    const auto distance = [&levels](std::size_t c, int value) { return std::abs(levels[c] - value); };
+    std::size_t best = 0;
     for (int value = 0; value < 256; ++value) {
-        int best = 0;
-        for (int c = 1; c < int{kLevels}; ++c) {
-            if (std::abs(levels[static_cast<std::size_t>(c)] - value) <
-                std::abs(levels[static_cast<std::size_t>(best)] - value)) {
-                best = c;
-            }
+        while (best + 1 < kLevels && distance(best + 1, value) < distance(best, value)) {
+            ++best;
         }
         narrowing.nearest[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(best);
-        narrowing.exact[static_cast<std::size_t>(value)] = levels[static_cast<std::size_t>(best)] == value;
+        narrowing.exact[static_cast<std::size_t>(value)] = levels[best] == value;
     }
     return narrowing;
 }
