@@ -213,6 +213,7 @@ async function search() {
     $('summary').textContent = found ? [found.input, found.rom].filter(Boolean).map((told) => told.told.trim()).join('\n') : '';
     $('timing').dataset.ms = result.ms.toFixed(1);
     $('timing').dataset.build = result.build;
+    $('timing').dataset.rounds = result.rounds;
     if (result.status !== 0 || !found || found.problem) {
         $('timing').textContent = '';
         showmessage(found && found.problem ? found.problem.message : `kestrel ended with status ${result.status}.`);

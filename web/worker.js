@@ -135,7 +135,7 @@ async function run(tool, args, files, onprogress) {
         const asked = [];
         const result = await runonce(tool, args, files, answers, asked, onprogress);
         if (asked.length === 0 || round === kMostRounds) {
-            return result;
+            return { ...result, rounds: round };
         }
         for (const stream of asked) {
             answers.push({ ...stream, bytes: await inflate(stream.stream, stream.gzip, stream.limit) });

@@ -16,6 +16,8 @@ enum class InflateProblem {
     none,
     malformed, // not a whole stream of its wrapping, or followed by more bytes
     toolarge,  // it would decompress to more than the limit
+    // In the web page: not inflated yet, and now asked for (inflate_browser.cpp).
+    unanswered,
 };
 
 // The bytes that `stream` decompresses to, at most `limit` of them.

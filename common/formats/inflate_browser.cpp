@@ -5,6 +5,9 @@
 // run; the worker inflates every stream asked for, at most one byte past its
 // limit, and starts the run again with the answers, until nothing more is
 // asked. The run whose streams were all answered is the one the page shows.
+// A reader of streams side by side (RZIP's chunks) reads on past one not
+// answered, so that a run asks for all of them: a run for each depth of
+// streams inside streams, not one for each stream.
 #include "formats/inflate.h"
 
 #include <emscripten.h>
@@ -28,7 +31,10 @@ Outcome<std::string, InflateProblem> inflatestream(const std::string& stream, Wr
 {
     const double size = answeredsize(stream.data(), static_cast<double>(stream.size()), wrapping == Wrapping::gzip,
                                      static_cast<double>(limit));
-    if (size == kUnanswered || size == kMalformed) {
+    if (size == kUnanswered) {
+        return {InflateProblem::unanswered, {}};
+    }
+    if (size == kMalformed) {
         return {InflateProblem::malformed, {}};
     }
     if (size > static_cast<double>(limit)) {

@@ -160,6 +160,7 @@ async function pagesearch(page, start = () => page.click('#search')) {
             ms: Number($('timing').dataset.ms),
             wall: window.searchtimes.end - window.searchtimes.start,
             build: $('timing').dataset.build,
+            rounds: Number($('timing').dataset.rounds),
             message: $('message').textContent,
             report: $('report').textContent,
             tsv: shown ? await (await fetch($('tsv-download').href)).text() : null,
@@ -316,6 +317,10 @@ for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scen
     await dropfiles(page, [file(have), file('scene.sfc')]);
     const found = await pagesearch(page);
     comparesearch(what, found, kestrelsearch(file('scene.sfc'), file(have)), file('scene.sfc'), rowwords);
+    // RZIP's chunks are all asked for in the first run, and inflated once:
+    // the second run has every answer.
+    const rounds = have === 'scene.state' ? 2 : 1;
+    check(found.rounds === rounds, `${what}: kestrel ran ${found.rounds} times in the page, not ${rounds}`);
     await screenshot(page, shot);
 }
 

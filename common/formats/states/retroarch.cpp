@@ -29,6 +29,9 @@ Unwrapped unrzipped(const std::string& bytes)
     }
     std::string out;
     std::size_t at = kRzipHeader;
+    // In the web page the chunks that the browser has not inflated yet are
+    // all asked for in this run (formats/inflate_browser.cpp).
+    bool unanswered = false;
     while (at < bytes.size()) {
         if (bytes.size() - at < 4) {
             return {MemoryProblem::rzip, {}};
@@ -40,13 +43,18 @@ Unwrapped unrzipped(const std::string& bytes)
         }
         const Outcome<std::string, InflateProblem> piece =
             inflatestream(bytes.substr(at, length), Wrapping::zlib, std::min<std::size_t>(chunk, kLargestState));
+        if (piece.problem == InflateProblem::unanswered) {
+            unanswered = true;
+            at += length;
+            continue;
+        }
         if (!piece.ok() || out.size() + piece.value.size() > total) {
             return {MemoryProblem::rzip, {}};
         }
         out += piece.value;
         at += length;
     }
-    if (out.size() != total) {
+    if (unanswered || out.size() != total) {
         return {MemoryProblem::rzip, {}};
     }
     return {MemoryProblem::none, out};
