@@ -1,13 +1,16 @@
 // The page: the files taken, kestrel's search run in the worker, its places
 // shown, a place's colours edited, and the edit downloaded as weaver, magpie
-// and lyrebird make it.
+// and lyrebird make it. The tools' own rules (a ROM's name, a part of a
+// picture, what a file is, palette.tpl, colour words) it asks of their core
+// (tintcore.js, web/core/core.cpp), once that is loaded.
 'use strict';
 
-const kRomName = /\.(smc|sfc|swc|fig|rom|bs)$/i;
 const kColours = 16;
 const kBit15 = 0x8000;
 const kColourBits = 0x7fff;
-const kPart = /^\s*(\d+)\s*x\s*(\d+)\s*\+\s*(\d+)\s*\+\s*(\d+)\s*$/;
+
+let core = null;
+const ready = tintcore().then((module) => { core = module; });
 
 const $ = (id) => document.getElementById(id);
 
@@ -36,28 +39,11 @@ function runtool(tool, args, files, onprogress = () => {}) {
     });
 }
 
-// ---- colour words
+// ---- colour words, as the core shows them: widened by bit replication
 
-const channels = (word) => [word & 31, (word >> 5) & 31, (word >> 10) & 31];
-// 5 bits to 8, by bit replication, as most emulators show them.
-const widen = (c) => (c << 3) | (c >> 2);
 const hex4 = (word) => word.toString(16).toUpperCase().padStart(4, '0');
-const cssof = (word) => '#' + channels(word).map((c) => widen(c).toString(16).padStart(2, '0')).join('');
-const wordof = ([r, g, b]) => r | (g << 5) | (b << 10);
-// An 8-bit channel's top five bits, as the tools reduce a colour.
-const fivebits = (v) => v >> 3;
+const cssof = (word) => '#' + core.rgbof(word).map((c) => c.toString(16).padStart(2, '0')).join('');
 const offsettext = (offset) => 'x' + offset.toString(16).toUpperCase();
-
-// palette.tpl with the colours as SNES words (format 2), as weaver reads it.
-function tplwords(words) {
-    const bytes = new Uint8Array(4 + 2 * words.length);
-    bytes.set([0x54, 0x50, 0x4c, 2]);
-    words.forEach((word, k) => {
-        bytes[4 + 2 * k] = word & 0xff;
-        bytes[5 + 2 * k] = word >> 8;
-    });
-    return bytes;
-}
 
 // ---- what the page holds
 
@@ -98,7 +84,10 @@ async function takefile(file, slot) {
     } else {
         state.have = taken;
         $('have-name').textContent = `${taken.name} (${bytes.length} bytes)`;
-        await showpicture(bytes);
+        // What the file is, and why kestrel cannot search by it, said at once.
+        const input = core.inputof(taken.name, bytes);
+        showmessage(input.message || '');
+        await showpicture(input.kind === 'picture' ? bytes : null);
     }
     state.edits.clear();
     state.originals.clear();
@@ -106,16 +95,12 @@ async function takefile(file, slot) {
     $('search').disabled = !(state.rom && state.have);
 }
 
-function ispicture(bytes) {
-    const starts = (...magic) => magic.every((b, k) => bytes[k] === b);
-    return starts(0x89, 0x50, 0x4e, 0x47) || starts(0x42, 0x4d) || starts(0x47, 0x49, 0x46, 0x38);
-}
-
+// The picture's bytes, or null for a file that is none.
 async function showpicture(bytes) {
     state.picture = null;
     $('part').value = '';
     $('picture-panel').hidden = true;
-    if (!ispicture(bytes)) {
+    if (!bytes) {
         return;
     }
     let bitmap;
@@ -137,10 +122,11 @@ async function showpicture(bytes) {
 }
 
 // The box of the part typed or drawn, to outline it: { w, h, x, y } in the
-// picture's pixels, or null.
+// picture's pixels, or null where it is none that kestrel takes.
 function partbox() {
-    const match = kPart.exec($('part').value);
-    return match ? { w: +match[1], h: +match[2], x: +match[3], y: +match[4] } : null;
+    const text = $('part').value.trim();
+    const part = text ? core.partof(text, state.picture.width, state.picture.height) : {};
+    return 'width' in part ? { w: part.width, h: part.height, x: part.x, y: part.y } : null;
 }
 
 function drawpicture() {
@@ -344,7 +330,7 @@ function colourrow(slot, original, edited) {
         const now = edited[slot];
         picker.value = cssof(now);
         word.value = hex4(now);
-        channels(now).forEach((c, k) => { parts[k].value = c; });
+        core.channelsof(now).forEach((c, k) => { parts[k].value = c; });
         row.classList.toggle('changed', (now & kColourBits) !== (original & kColourBits));
     };
     // Bit 15 is no colour: weaver keeps the ROM's own.
@@ -354,8 +340,8 @@ function colourrow(slot, original, edited) {
         recolour();
     };
     picker.addEventListener('input', () => {
-        const rgb = [1, 3, 5].map((at) => fivebits(parseInt(picker.value.slice(at, at + 2), 16)));
-        take(wordof(rgb));
+        const rgb = [1, 3, 5].map((at) => parseInt(picker.value.slice(at, at + 2), 16));
+        take(core.wordofrgb(...rgb));
     });
     word.addEventListener('change', () => {
         const typed = parseInt(word.value, 16);
@@ -367,7 +353,7 @@ function colourrow(slot, original, edited) {
     });
     parts.forEach((input) => input.addEventListener('input', () => {
         const values = parts.map((p) => Math.min(Math.max(parseInt(p.value, 10) || 0, 0), 31));
-        take(wordof(values));
+        take(core.wordofchannels(...values));
     }));
     show();
     const label = document.createElement('span');
@@ -393,9 +379,9 @@ function recolour() {
     const pixels = new ImageData(new Uint8ClampedArray(state.picture.data), state.picture.width);
     const data = pixels.data;
     for (let at = 0; at < data.length; at += 4) {
-        const now = into[wordof([data[at] >> 3, data[at + 1] >> 3, data[at + 2] >> 3])];
+        const now = into[core.wordofrgb(data[at], data[at + 1], data[at + 2])];
         if (now >= 0) {
-            [data[at], data[at + 1], data[at + 2]] = channels(now).map(widen);
+            [data[at], data[at + 1], data[at + 2]] = core.rgbof(now);
         }
     }
     $('after').getContext('2d').putImageData(pixels, 0, 0);
@@ -420,7 +406,7 @@ async function weaveedits(patch) {
     let rom = state.rom.bytes;
     let written = null;
     for (const [offset, words] of state.edits) {
-        const files = { [state.rom.name]: patch ? state.rom.bytes : rom, 'palette.tpl': tplwords(words) };
+        const files = { [state.rom.name]: patch ? state.rom.bytes : rom, 'palette.tpl': core.tplwords(words) };
         const args = [state.rom.name, offsettext(offset)];
         if (patch) {
             args.push(patch);
@@ -486,30 +472,38 @@ async function downloadpalette(kind) {
 
 // ---- wiring
 
+// Each handler runs once the core is loaded.
+const oncore = (handler) => (event) => ready.then(() => handler(event));
+
 function wire() {
-    $('rom-file').addEventListener('change', (event) => event.target.files[0] && takefile(event.target.files[0], 'rom'));
-    $('have-file').addEventListener('change', (event) => event.target.files[0] && takefile(event.target.files[0], 'have'));
+    $('rom-file').addEventListener('change', oncore((event) => event.target.files[0] && takefile(event.target.files[0], 'rom')));
+    $('have-file').addEventListener('change', oncore((event) => event.target.files[0] && takefile(event.target.files[0], 'have')));
     document.addEventListener('dragover', (event) => event.preventDefault());
     document.addEventListener('drop', (event) => {
+        // The browser's own handling stopped at once, the files taken before
+        // the event ends.
         event.preventDefault();
         const target = event.target.closest ? event.target.closest('.drop') : null;
-        for (const file of event.dataTransfer.files) {
-            const slot = target ? (target.id === 'rom-drop' ? 'rom' : 'have') : kRomName.test(file.name) ? 'rom' : 'have';
-            // The picker no longer holds the file that the slot has.
-            $(slot === 'rom' ? 'rom-file' : 'have-file').value = '';
-            takefile(file, slot);
-        }
+        const files = [...event.dataTransfer.files];
+        ready.then(() => {
+            for (const file of files) {
+                const slot = target ? (target.id === 'rom-drop' ? 'rom' : 'have') : core.isromname(file.name) ? 'rom' : 'have';
+                // The picker no longer holds the file that the slot has.
+                $(slot === 'rom' ? 'rom-file' : 'have-file').value = '';
+                takefile(file, slot);
+            }
+        });
     });
-    $('search').addEventListener('click', search);
-    $('part').addEventListener('input', drawpicture);
-    $('whole').addEventListener('click', () => { $('part').value = ''; drawpicture(); });
-    $('before').addEventListener('mousedown', startbox);
-    $('before').addEventListener('mousemove', growbox);
-    window.addEventListener('mouseup', (event) => drawnfrom && endbox(event));
-    $('download-rom').addEventListener('click', downloadrom);
-    $('download-bps').addEventListener('click', downloadpatch);
+    $('search').addEventListener('click', oncore(search));
+    $('part').addEventListener('input', oncore(drawpicture));
+    $('whole').addEventListener('click', oncore(() => { $('part').value = ''; drawpicture(); }));
+    $('before').addEventListener('mousedown', oncore(startbox));
+    $('before').addEventListener('mousemove', oncore(growbox));
+    window.addEventListener('mouseup', oncore((event) => drawnfrom && endbox(event)));
+    $('download-rom').addEventListener('click', oncore(downloadrom));
+    $('download-bps').addEventListener('click', oncore(downloadpatch));
     for (const kind of ['tpl', 'gpl', 'pal']) {
-        $(`download-${kind}`).addEventListener('click', () => downloadpalette(kind));
+        $(`download-${kind}`).addEventListener('click', oncore(() => downloadpalette(kind)));
     }
 }
 

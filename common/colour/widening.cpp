@@ -91,6 +91,13 @@ const std::array<Narrowing, 3>& narrowings(Widening widening)
 
 } // namespace
 
+Rgb widened(ColourWord word, Widening widening)
+{
+    const std::array<ChannelLevels, 3> levels = levelsofwidening(widening);
+    const Rgb5 colour = channels(word);
+    return {levels[0][colour.red], levels[1][colour.green], levels[2][colour.blue]};
+}
+
 bool explains(Rgb colour, Widening widening)
 {
     const std::array<Narrowing, 3>& channels = narrowings(widening);

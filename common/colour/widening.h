@@ -37,6 +37,9 @@ struct ColourCount {
     std::size_t pixels = 0;
 };
 
+// The colour that the widening makes of the word.
+Rgb widened(ColourWord word, Widening widening);
+
 // Whether every channel of the colour is a level of the widening.
 bool explains(Rgb colour, Widening widening);
 

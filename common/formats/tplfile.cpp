@@ -31,6 +31,17 @@ std::string tplcontents(const Palette& palette)
     return bytes + tplnote().substr(0, kTplFiller);
 }
 
+std::string tplwordcontents(const PaletteWords& words)
+{
+    std::string bytes = kMagic;
+    bytes += static_cast<char>(TplFormat::words);
+    for (const ColourWord word : words) {
+        bytes += static_cast<char>(word.value & 0xFF);
+        bytes += static_cast<char>(word.value >> 8);
+    }
+    return bytes;
+}
+
 Outcome<TplLayout, TplProblem> tpllayout(const std::uint8_t* start, std::size_t available, std::int64_t size,
                                          std::int64_t needed)
 {

@@ -27,6 +27,10 @@ const std::string& tplnote();
 // The 772 bytes of the palette's TPL file.
 std::string tplcontents(const Palette& palette);
 
+// A TPL file of the colour words as they are (format 2), bit 15 kept: the
+// 36 bytes that the web page hands weaver.
+std::string tplwordcontents(const PaletteWords& words);
+
 enum class TplFormat : std::uint8_t {
     rgb = 0,
     words = 2,

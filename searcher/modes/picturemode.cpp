@@ -5,12 +5,12 @@
 #include "console/messages.h"
 #include "formats/picture.h"
 #include "kestreltexts.h"
+#include "modes/picturepart.h"
 #include "modes/romfile.h"
 #include "searches/shotsearch.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -38,51 +38,6 @@ std::string picturemessage(const std::string& name, PictureProblem problem)
     const auto& message = messageof(kPictureMessages, problem);
     return message.fields == PictureFields::sides ? textf(message.text, name.c_str(), kLargestSide, kLargestSide)
                                                   : textf(message.text, name.c_str());
-}
-
-// The part of a picture, in ImageMagick's geometry WxH+X+Y.
-struct PicturePart {
-    int width = 0;
-    int height = 0;
-    int x = 0;
-    int y = 0;
-};
-
-enum class PartProblem {
-    none,
-    malformed, // no WxH+X+Y
-    outside,   // it reaches past the picture
-};
-
-// The part that `text` names of the picture; WxH alone, as ImageMagick
-// takes it, is WxH+0+0.
-Outcome<PicturePart, PartProblem> parsepart(const std::string& text, const Pixels& picture)
-{
-    const std::string geometry = text.find('+') == std::string::npos ? text + "+0+0" : text;
-    PicturePart part;
-    const char* at = geometry.data();
-    const char* const end = geometry.data() + geometry.size();
-    const auto number = [&at, end](int& value, char after) {
-        const std::from_chars_result read = std::from_chars(at, end, value);
-        const bool ok = read.ec == std::errc() && read.ptr != at && *at != '-' && *at != '+' &&
-                        (after == '\0' ? read.ptr == end : read.ptr < end && *read.ptr == after);
-        at = ok && after != '\0' ? read.ptr + 1 : read.ptr;
-        return ok;
-    };
-    const bool ok = number(part.width, 'x') && number(part.height, '+') && number(part.x, '+') &&
-                    number(part.y, '\0') && part.width > 0 && part.height > 0;
-    if (!ok) {
-        return {PartProblem::malformed, part};
-    }
-    const bool inside =
-        std::int64_t{part.x} + part.width <= picture.width && std::int64_t{part.y} + part.height <= picture.height;
-    return {inside ? PartProblem::none : PartProblem::outside, part};
-}
-
-std::string partmessage(const std::string& text, const Pixels& picture, PartProblem problem)
-{
-    return problem == PartProblem::malformed ? textf(kPartMalformed, text.c_str())
-                                             : textf(kPartOutside, text.c_str(), picture.width, picture.height);
 }
 
 // A pixel's colour as one number, red highest, to count colours by.
@@ -268,9 +223,9 @@ Outcome<PictureRun, RunProblem> searchpicture(const PictureRequest& request)
     PicturePart part{pixels.width, pixels.height, 0, 0};
     std::string parttext;
     if (request.part) {
-        const Outcome<PicturePart, PartProblem> named = parsepart(*request.part, pixels);
+        const Outcome<PicturePart, PartProblem> named = parsepart(*request.part, pixels.width, pixels.height);
         if (!named.ok()) {
-            run.message = partmessage(*request.part, pixels, named.problem);
+            run.message = partmessage(*request.part, pixels.width, pixels.height, named.problem);
             return {RunProblem::part, run};
         }
         part = named.value;

@@ -93,7 +93,14 @@ Outcome<SearchInput, InputProblem> readsearchinput(const std::string& name)
     case FileProblem::none:
         break;
     }
-    const std::string& bytes = file.value;
+    return searchinputof(name, file.value);
+}
+
+Outcome<SearchInput, InputProblem> searchinputof(const std::string& name, const std::string& bytes)
+{
+    if (bytes.size() > kLargestPictureFile) {
+        return refused(InputProblem::toolarge);
+    }
     if (isjpeg(bytes) || hasextension(name, {".jpg", ".jpeg"})) {
         return refused(InputProblem::jpeg);
     }

@@ -39,6 +39,9 @@ struct SearchInput {
 // The file `name`, read whole, and what it is.
 Outcome<SearchInput, InputProblem> readsearchinput(const std::string& name);
 
+// What the bytes of a file `name` are, as readsearchinput tells it.
+Outcome<SearchInput, InputProblem> searchinputof(const std::string& name, const std::string& bytes);
+
 // What the file `name` is where it stands first, in the ROM's place, and a
 // ROM's name follows: a picture, a savestate, a CGRAM dump (told by its size
 // as well, as a ROM may be named .bin) or a palette file, as the message of

@@ -363,11 +363,16 @@ if (check(drawn === '256x56+0+0', `the box drawn on the scene's top band is ${dr
 for (const [have, part, shot] of [['shot.jpg', '', 'jpeg-refused'], ['cut.png', '', 'cut-png-refused'],
     ['before.png', '300x10+0+0', 'part-refused']]) {
     await givefiles(page, file('palettes.sfc'), file(have));
+    const atonce = await page.textContent('#message');
     if (part) {
         await page.fill('#part', part);
     }
     const found = await pagesearch(page);
     const cli = kestrelsearch(file('palettes.sfc'), file(have), part);
+    // A file that kestrel cannot search by is said at once, as kestrel says it.
+    if (have === 'shot.jpg') {
+        check(atonce === errormessage(cli.output), `the page says "${atonce}" of ${have} when it is taken`);
+    }
     const what = part ? `${have} ${part}` : have;
     check(cli.status === 1 && errormessage(cli.output) !== '', `kestrel took ${what}`);
     check(found.message === errormessage(cli.output),

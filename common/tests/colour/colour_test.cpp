@@ -1,5 +1,6 @@
 #include "colour/colour.h"
 #include "colour/palette.h"
+#include "colour/widening.h"
 #include "console/binary.h"
 
 #include <gtest/gtest.h>
@@ -100,3 +101,21 @@ TEST(BinaryDigits, Bit7First)
 }
 
 } // namespace
+
+// Each widening makes of every word a colour that it explains and that
+// narrows back to the word: a screenshot's pixel gives its word exactly.
+TEST(Widenings, EveryWordWidensToAColourThatNarrowsBackToIt)
+{
+    for (std::size_t w = 0; w < kWidenings; ++w) {
+        const auto widening = static_cast<Widening>(w);
+        for (std::uint32_t value = 0; value <= kColourBits; ++value) {
+            const ColourWord word{static_cast<std::uint16_t>(value)};
+            const Rgb colour = widened(word, widening);
+            ASSERT_TRUE(explains(colour, widening)) << w << " " << value;
+            ASSERT_EQ(narrowed(colour, widening), word) << w << " " << value;
+        }
+    }
+    EXPECT_EQ(widened(ColourWord{0x7FFF}, Widening::replicated), (Rgb{255, 255, 255}));
+    EXPECT_EQ(widened(ColourWord{0x000C}, Widening::replicated), (Rgb{99, 0, 0}));
+    EXPECT_EQ(widened(ColourWord{0x000C}, Widening::shifted), (Rgb{96, 0, 0}));
+}

@@ -1,0 +1,120 @@
+// The rules of the tools that the web page asks of them, rather than
+// repeating them in JavaScript: a ROM's name, the part of a picture, what a
+// file is and why it cannot be searched, palette.tpl, and the colour
+// arithmetic of SNES words. A WebAssembly module of its own (tintcore.js),
+// called from the page through embind.
+#include "colour/colour.h"
+#include "colour/widening.h"
+#include "formats/tplfile.h"
+#include "modes/picturepart.h"
+#include "modes/searchinput.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+using emscripten::val;
+
+namespace {
+
+std::string bytesof(const val& array)
+{
+    const std::vector<std::uint8_t> bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+val arrayof(const std::string& bytes)
+{
+    return val::global("Uint8Array").new_(
+        emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+}
+
+// { width, height, x, y } of the part that `text` names of a picture of
+// `width` x `height` pixels, or { message } of one that kestrel refuses.
+val partof(const std::string& text, int width, int height)
+{
+    const Outcome<PicturePart, PartProblem> part = parsepart(text, width, height);
+    val found = val::object();
+    if (!part.ok()) {
+        found.set("message", partmessage(text, width, height, part.problem));
+        return found;
+    }
+    found.set("width", part.value.width);
+    found.set("height", part.value.height);
+    found.set("x", part.value.x);
+    found.set("y", part.value.y);
+    return found;
+}
+
+// { kind: "picture", "colours" or "palettefile" } of a file that kestrel
+// searches by, or { message } of one that it cannot.
+val inputof(const std::string& name, const val& bytes)
+{
+    constexpr const char* kKinds[] = {"picture", "colours", "palettefile"};
+    const Outcome<SearchInput, InputProblem> input = searchinputof(name, bytesof(bytes));
+    val found = val::object();
+    if (!input.ok()) {
+        found.set("message", inputmessage(name, input));
+    } else {
+        found.set("kind", kKinds[static_cast<std::size_t>(input.value.kind)]);
+    }
+    return found;
+}
+
+// palette.tpl of 16 colour words, bit 15 kept.
+val tplwords(const val& words)
+{
+    const std::vector<std::uint16_t> values = emscripten::convertJSArrayToNumberVector<std::uint16_t>(words);
+    PaletteWords row{};
+    for (std::size_t i = 0; i < row.size() && i < values.size(); ++i) {
+        row[i] = ColourWord{values[i]};
+    }
+    return arrayof(tplwordcontents(row));
+}
+
+// A word's 5-bit channels, red first; and its colour widened by bit
+// replication, as most emulators show it.
+val channelsof(std::uint16_t word)
+{
+    const Rgb5 colour = channels(ColourWord{word});
+    val found = val::array();
+    found.call<void>("push", colour.red, colour.green, colour.blue);
+    return found;
+}
+
+val rgbof(std::uint16_t word)
+{
+    const Rgb colour = widened(ColourWord{word}, Widening::replicated);
+    val found = val::array();
+    found.call<void>("push", colour.red, colour.green, colour.blue);
+    return found;
+}
+
+// The word of 5-bit channels, and of 8-bit ones (their top five bits).
+std::uint16_t wordofchannels(int red, int green, int blue)
+{
+    return encode(Rgb5{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)})
+        .value;
+}
+
+std::uint16_t wordofrgb(int red, int green, int blue)
+{
+    return encode(Rgb{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)})
+        .value;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tintcore)
+{
+    emscripten::function("isromname", &isromname);
+    emscripten::function("partof", &partof);
+    emscripten::function("inputof", &inputof);
+    emscripten::function("tplwords", &tplwords);
+    emscripten::function("channelsof", &channelsof);
+    emscripten::function("rgbof", &rgbof);
+    emscripten::function("wordofchannels", &wordofchannels);
+    emscripten::function("wordofrgb", &wordofrgb);
+}
