@@ -507,8 +507,8 @@ TEST_F(Patch, ABpsLargerThanAnyRomIsRefusedBeforeItIsApplied)
 TEST_F(Patch, OfAHeaderedRomIsOfTheRomAfterTheHeader)
 {
     const Bytes game = randomrom(0x8000, 6);
-    Bytes file(512, 0x00);
-    file.insert(file.end(), game.begin(), game.end());
+    Bytes file(512 + game.size(), 0x00);
+    std::copy(game.begin(), game.end(), file.begin() + 512);
     for (const std::string name : {"hack.bps", "hack.ips"}) {
         std::filesystem::remove(path(name));
         write("game.smc", file);
