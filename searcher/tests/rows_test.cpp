@@ -5,7 +5,9 @@
 #include "kestreltest.h"
 #include "runtool.h"
 
+#include "console/texts.h"
 #include "formats/picture.h"
+#include "kestreltexts.h"
 
 #include <gtest/gtest.h>
 
@@ -436,24 +438,20 @@ TEST_F(Rows, WhatCannotBeSearchedByIsRefused)
     write("cgram.dat", Bytes(300, 0x01));
     write("game.state3", Bytes(4096, 0x42));
     makedirectory("states");
+    // Each refusal by its message's id; the words of one of them checked as
+    // the user reads them.
     const struct {
         const char* colours;
         std::string message;
     } cases[] = {
         {"shot.jpg", "ERROR. shot.jpg is a JPEG picture: its colours are changed by the compression. Save a PNG "
                      "screenshot; every emulator can."},
-        {"shot.webp", "ERROR. shot.webp is a WebP picture, which kestrel doesn't read: save a PNG screenshot; every "
-                      "emulator can."},
-        {"notes.txt", "ERROR. notes.txt is a text file, not a picture, savestate, CGRAM dump or palette file (.gpl, "
-                      ".pal, .act, .tpl, .mw3)."},
-        {"cgram.dat", "ERROR. cgram.dat is of no kind that kestrel searches by: no picture (PNG, BMP, GIF), savestate "
-                      "(of Mesen2, snes9x, RetroArch, the bsnes family, bsnes-plus or ZSNES), palette file (.gpl, "
-                      ".pal, .act, .tpl, .mw3) or CGRAM dump (whole rows of 16 colour words, 32 to 512 bytes; it has "
-                      "300)."},
-        {"game.state3", "ERROR. game.state3 is no savestate of a kind that is read: those of Mesen2, snes9x, "
-                        "RetroArch, bsnes, bsnes-hd, bsnes-mercury, higan v094, bsnes-plus and ZSNES are."},
-        {"missing.dat", "ERROR. missing.dat couldn't be found."},
-        {"states", "ERROR. states is a folder, not a dump, savestate or palette file."},
+        {"shot.webp", "ERROR. " + textf(kestrel::kWebpInput, "shot.webp")},
+        {"notes.txt", "ERROR. " + textf(kestrel::kTextInput, "notes.txt")},
+        {"cgram.dat", "ERROR. " + textf(kestrel::kUnknownInput, "cgram.dat", 300LL)},
+        {"game.state3", "ERROR. " + textf(kNoStateKind, "game.state3")},
+        {"missing.dat", "ERROR. " + textf(kFileMissing, "missing.dat")},
+        {"states", "ERROR. " + textf(kestrel::kColoursIsFolder, "states")},
     };
     for (const auto& c : cases) {
         const RunResult result = kestrel({"game.smc", c.colours});

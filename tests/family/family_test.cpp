@@ -321,14 +321,14 @@ const OffsetCase kAcceptedOffsets[] = {
 };
 
 const OffsetCase kRefusedOffsets[] = {
-    {"0x7E0G", false, 0, kOffsetMalformed},     {"7E00", false, 0, kOffsetMalformed},
-    {"X7E00", false, 0, kOffsetMalformed},      {"notanumber", false, 0, kOffsetMalformed},
-    {"x", false, 0, kOffsetMalformed},          {"", false, 0, kOffsetMalformed},
-    {"x7E00G1", false, 0, kOffsetMalformed},    {"x00000000000000007E00", false, 0, kOffsetMalformed},
-    {"-4", false, 0, kOffsetNegative},          {"x-10", true, 0, kOffsetNegative},
-    {"-3000000000", false, 0, kOffsetNegative}, {"-99999999999999999999", false, 0, kOffsetNegative},
-    {"2147483648", false, 0, kOffsetTooLarge},  {"x80000000", true, 0, kOffsetTooLarge},
-    {"4294967296", false, 0, kOffsetTooLarge},
+    {"0x7E0G", false, 0, kMalformedOffsetError},     {"7E00", false, 0, kMalformedOffsetError},
+    {"X7E00", false, 0, kMalformedOffsetError},      {"notanumber", false, 0, kMalformedOffsetError},
+    {"x", false, 0, kMalformedOffsetError},          {"", false, 0, kMalformedOffsetError},
+    {"x7E00G1", false, 0, kMalformedOffsetError},    {"x00000000000000007E00", false, 0, kMalformedOffsetError},
+    {"-4", false, 0, kNegativeOffsetError},          {"x-10", true, 0, kNegativeOffsetError},
+    {"-3000000000", false, 0, kNegativeOffsetError}, {"-99999999999999999999", false, 0, kNegativeOffsetError},
+    {"2147483648", false, 0, kTooLargeOffsetError},  {"x80000000", true, 0, kTooLargeOffsetError},
+    {"4294967296", false, 0, kTooLargeOffsetError},
 };
 
 void PrintTo(const OffsetCase& c, std::ostream* out) { *out << '"' << c.argument << '"'; }

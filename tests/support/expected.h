@@ -32,11 +32,11 @@ inline const std::string kTerminate = "\n\nProgram will terminate now . . .\n";
 inline const std::string kRomLoaded = "Path to file found.\nLoading file......................\nFile loading done.\n";
 inline const std::string kHexOffset = "Offset-conversion done.\n";
 inline const std::string kDone = "...\n\nPalettefile written successfully^^\n\n";
-inline const std::string kOffsetMalformed =
+inline const std::string kMalformedOffsetError =
     "ERROR. The offset is no number: give it in decimal digits (32256), or as a lower-case x, h or $\n"
     "and hexadecimal digits (x7E00, h7e00, $7E00).";
-inline const std::string kOffsetNegative = "ERROR. The offset lies before the start of the rom.";
-inline const std::string kOffsetTooLarge =
+inline const std::string kNegativeOffsetError = "ERROR. The offset lies before the start of the rom.";
+inline const std::string kTooLargeOffsetError =
     "ERROR. The offset is too large: the largest offset is 2147483647 (x7FFFFFFF).";
 
 // kestrel: the checks of a valid palette.bmp of `height` pixels, and the ROM
