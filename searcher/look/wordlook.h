@@ -107,12 +107,18 @@ void WordLook::look(SimdPath path, const std::uint8_t* at, const std::uint8_t* s
                     Visit& visit) const
 {
     // A word of the set at `place` counted, and visited unless it is fill.
+    // The tables read through pointers held here, which the stores into
+    // `counts` cannot alter: they are not read again at every offset.
+    const std::uint64_t* const held = held_.data();
+    const std::uint16_t* const indexes = index_.data();
+    const std::uint8_t* const fill = fill_.data();
+    std::uint32_t* const count = counts.data();
     const auto take = [&](const std::uint8_t* place) {
         const std::uint16_t word = wordat(place);
-        if (holds(word)) {
-            const std::size_t index = of(word);
-            ++counts[index];
-            if (fill_[index] == 0) {
+        if ((held[word >> 6] >> (word & 63) & 1) != 0) {
+            const std::size_t index = indexes[word] - 1U;
+            ++count[index];
+            if (fill[index] == 0) {
                 visit(place);
             }
         }
