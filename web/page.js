@@ -91,8 +91,19 @@ async function takefile(file, slot) {
     }
     state.edits.clear();
     state.originals.clear();
-    closeplaces();
+    clearsearch();
     $('search').disabled = !(state.rom && state.have);
+}
+
+// Everything the last search showed: its summary, timing, report, places
+// and editor (a file changed, or a search begins).
+function clearsearch() {
+    closeplaces();
+    $('summary').textContent = '';
+    $('timing').textContent = '';
+    $('report').textContent = '';
+    $('report-details').hidden = true;
+    $('noplaces').hidden = true;
 }
 
 // The picture's bytes, or null for a file that is none.
@@ -144,17 +155,21 @@ function drawpicture() {
     }
 }
 
-// Drawing a box with the mouse, in the picture's pixels.
+// Drawing a box with the mouse, a finger or a pen, in the picture's pixels:
+// the canvas's border is no part of its scale.
 function pictureat(event) {
     const canvas = $('before');
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
-    const y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+    const left = box.left + canvas.clientLeft;
+    const top = box.top + canvas.clientTop;
+    const x = Math.floor(((event.clientX - left) * canvas.width) / canvas.clientWidth);
+    const y = Math.floor(((event.clientY - top) * canvas.height) / canvas.clientHeight);
     return [Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1)];
 }
 
 let drawnfrom = null;
 function startbox(event) {
+    $('before').setPointerCapture(event.pointerId);
     drawnfrom = pictureat(event);
 }
 function growbox(event) {
@@ -182,9 +197,8 @@ async function search() {
         args.push(part);
     }
     const files = { [state.rom.name]: state.rom.bytes, [state.have.name]: state.have.bytes };
-    closeplaces();
+    clearsearch();
     showmessage('');
-    $('summary').textContent = '';
     $('search').disabled = true;
     $('progress').hidden = false;
     $('progress').value = 0;
@@ -261,9 +275,8 @@ function showplaces() {
         list.append(item);
     }
     $('places-section').hidden = false;
-    if (state.places.length === 0) {
-        showmessage('No place holds these colours.');
-    }
+    // A search that found nothing has found that: a result, not an error.
+    $('noplaces').hidden = state.places.length > 0;
 }
 
 function closeplaces() {
@@ -326,10 +339,15 @@ function colourrow(slot, original, edited) {
     const was = swatch(original, false);
     was.classList.add('was');
     was.title = `was ${hex4(original)}`;
+    // The word as a colour, bit 15 left out as the channels leave it; the
+    // ROM's bit 15, which weaver keeps, said beside it.
+    const bit15 = document.createElement('span');
+    bit15.className = 'bit15';
+    bit15.textContent = (original & kBit15) !== 0 ? 'bit 15 set, kept' : '';
     const show = () => {
         const now = edited[slot];
         picker.value = cssof(now);
-        word.value = hex4(now);
+        word.value = hex4(now & kColourBits);
         core.channelsof(now).forEach((c, k) => { parts[k].value = c; });
         row.classList.toggle('changed', (now & kColourBits) !== (original & kColourBits));
     };
@@ -359,7 +377,7 @@ function colourrow(slot, original, edited) {
     const label = document.createElement('span');
     label.className = 'channels';
     label.append('R', parts[0], 'G', parts[1], 'B', parts[2]);
-    row.append(index, was, picker, word, label);
+    row.append(index, was, picker, word, label, bit15);
     return row;
 }
 
@@ -435,8 +453,8 @@ async function downloadrom() {
     }
 }
 
-async function downloadpatch() {
-    const name = `${romstem()}.bps`;
+async function downloadpatch(kind) {
+    const name = `${romstem()}.${kind}`;
     const files = await weaveedits(name);
     if (files && files[name]) {
         download(name, files[name]);
@@ -476,8 +494,17 @@ async function downloadpalette(kind) {
 const oncore = (handler) => (event) => ready.then(() => handler(event));
 
 function wire() {
-    $('rom-file').addEventListener('change', oncore((event) => event.target.files[0] && takefile(event.target.files[0], 'rom')));
-    $('have-file').addEventListener('change', oncore((event) => event.target.files[0] && takefile(event.target.files[0], 'have')));
+    // The file taken, and the picker emptied: the same file picked again is
+    // read again.
+    for (const [picker, slot] of [['rom-file', 'rom'], ['have-file', 'have']]) {
+        $(picker).addEventListener('change', oncore(async (event) => {
+            const file = event.target.files[0];
+            if (file) {
+                await takefile(file, slot);
+                event.target.value = '';
+            }
+        }));
+    }
     document.addEventListener('dragover', (event) => event.preventDefault());
     document.addEventListener('drop', (event) => {
         // The browser's own handling stopped at once, the files taken before
@@ -497,11 +524,13 @@ function wire() {
     $('search').addEventListener('click', oncore(search));
     $('part').addEventListener('input', oncore(drawpicture));
     $('whole').addEventListener('click', oncore(() => { $('part').value = ''; drawpicture(); }));
-    $('before').addEventListener('mousedown', oncore(startbox));
-    $('before').addEventListener('mousemove', oncore(growbox));
-    window.addEventListener('mouseup', oncore((event) => drawnfrom && endbox(event)));
+    $('before').addEventListener('pointerdown', oncore(startbox));
+    $('before').addEventListener('pointermove', oncore(growbox));
+    $('before').addEventListener('pointerup', oncore((event) => drawnfrom && endbox(event)));
     $('download-rom').addEventListener('click', oncore(downloadrom));
-    $('download-bps').addEventListener('click', oncore(downloadpatch));
+    for (const kind of ['bps', 'ips']) {
+        $(`download-${kind}`).addEventListener('click', oncore(() => downloadpatch(kind)));
+    }
     for (const kind of ['tpl', 'gpl', 'pal']) {
         $(`download-${kind}`).addEventListener('click', oncore(() => downloadpalette(kind)));
     }

@@ -282,9 +282,17 @@ for (const [slot, rgb] of Object.entries(edits)) {
     check(pixel.join() === expected.join(), `colour ${slot}'s cell is drawn ${pixel} after the edit, not ${expected}`);
 }
 await screenshot(page, 'demo-edited');
+// The colour grid: 0-7 down the first column, 8-15 down the second.
+const cells = await page.evaluate(() => [0, 7, 8].map((slot) => {
+    const box = document.querySelector(`.colour[data-slot="${slot}"]`).getBoundingClientRect();
+    return { x: box.left, y: box.top };
+}));
+check(cells[1].x === cells[0].x && cells[1].y > cells[0].y && cells[2].x > cells[0].x && cells[2].y === cells[0].y,
+    `the colour grid does not run 0-7, then 8-15: ${JSON.stringify(cells)}`);
 const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
 const rom = await download(page, '#download-rom', downloads);
 const patch = await download(page, '#download-bps', downloads);
+const ips = await download(page, '#download-ips', downloads);
 const saved = {};
 for (const kind of ['tpl', 'gpl', 'pal']) {
     saved[kind] = await download(page, `#download-${kind}`, downloads);
@@ -300,6 +308,9 @@ check(changed.length > 0 && changed.every((at) => allowed.includes(at)),
 const patched = applypatch(patch, file('palettes.sfc'));
 check(patched !== null && patched.equals(edited), "the page's BPS patch, applied, does not give its ROM");
 check(path.basename(patch) === 'palettes.bps', `the patch is named ${path.basename(patch)}`);
+const ipspatched = applypatch(ips, file('palettes.sfc'));
+check(path.basename(ips) === 'palettes.ips' && ipspatched !== null && ipspatched.equals(edited),
+    "the page's IPS patch, applied, does not give its ROM");
 for (const kind of ['gpl', 'pal']) {
     const converted = runcli(lyrebird, ['palette.tpl', `palette.${kind}`], [saved.tpl]);
     check(converted.status === 0 && fs.readFileSync(saved[kind]).equals(converted.read(`palette.${kind}`)),
@@ -340,6 +351,9 @@ for (const [offset, slot, word] of typed) {
     expected.writeUInt16LE((parseInt(word, 16) & 0x7fff) | (wordat(scene, at) & 0x8000), at);
 }
 check(sceneedited.equals(expected), "the scene's ROM with two places edited is not the ROM with those two words changed");
+// The word field shows the colour, bit 15 left out.
+const shownword = await page.inputValue('.colour[data-slot="4"] .word');
+check(shownword === '7EDC', `the word typed as FEDC shows as ${shownword}, not its colour 7EDC`);
 const scenepatched = applypatch(await download(page, '#download-bps', downloads), file('scene.sfc'));
 check(scenepatched !== null && scenepatched.equals(expected), "the scene's patch of two places does not make both edits");
 
@@ -358,6 +372,44 @@ if (check(drawn === '256x56+0+0', `the box drawn on the scene's top band is ${dr
     comparesearch('the top band drawn', found, kestrelsearch(file('scene.sfc'), file('scene.png'), drawn), file('scene.sfc'));
     await screenshot(page, 'scene-part-drawn');
 }
+
+// A box drawn at several sizes of the picture on the screen is the box of
+// the picture's own pixels, in its lower rows too (the canvas's border no
+// part of its scale): pixel (10, 200) to pixel (20, 223).
+for (const width of [256, 512, 700]) {
+    await page.evaluate((width) => { document.getElementById('before').style.width = `${width}px`; }, width);
+    const at = await page.evaluate(() => {
+        const canvas = document.getElementById('before');
+        const box = canvas.getBoundingClientRect();
+        return { left: box.left + canvas.clientLeft, top: box.top + canvas.clientTop, scale: canvas.clientWidth / canvas.width };
+    });
+    await page.mouse.move(at.left + 10.5 * at.scale, at.top + 200.5 * at.scale);
+    await page.mouse.down();
+    await page.mouse.move(at.left + 20.5 * at.scale, at.top + 223.5 * at.scale);
+    await page.mouse.up();
+    const box = await page.inputValue('#part');
+    check(box === '11x24+10+200', `the box drawn on the picture ${width} pixels wide is ${box}, not 11x24+10+200`);
+}
+await page.evaluate(() => { document.getElementById('before').style.width = ''; });
+
+// A file taken, even the same one again, clears what the last search showed.
+await page.fill('#part', '');
+await pagesearch(page);
+await page.setInputFiles('#have-file', file('scene.png'));
+await page.waitForFunction(() => document.getElementById('report-details').hidden);
+const cleared = await page.evaluate(() => ({
+    summary: document.getElementById('summary').textContent,
+    places: document.getElementById('places-section').hidden,
+    report: document.getElementById('report-details').hidden,
+}));
+check(cleared.summary === '' && cleared.places && cleared.report,
+    `the same screenshot taken again leaves the last search showing: ${JSON.stringify(cleared)}`);
+
+// A search that finds nothing says so as its result, not as an error.
+await givefiles(page, file('palettes.sfc'), path.join(work, 'big', 'screen.png'));
+const nothing = await pagesearch(page);
+const noplaces = await page.evaluate(() => !document.getElementById('noplaces').hidden);
+check(nothing.message === '' && noplaces, `a search that finds nothing shows "${nothing.message}" as an error`);
 
 // Files and a part that kestrel refuses: the page says what kestrel says.
 for (const [have, part, shot] of [['shot.jpg', '', 'jpeg-refused'], ['cut.png', '', 'cut-png-refused'],
@@ -431,6 +483,46 @@ if (await tabto(() => document.activeElement.classList.contains('place'), 'place
     }
 }
 await screenshot(page, 'keyboard');
+
+// A phone and a tablet, by touch: a part drawn with a finger, the places
+// and the editor within the screen's width, every control 44 px high or more.
+for (const [device, viewport] of [['phone', { width: 390, height: 844 }], ['tablet', { width: 820, height: 1180 }]]) {
+    const touch = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
+    const tablet = await touch.newPage();
+    tablet.on('pageerror', (error) => fail(`the page threw ${error.message} on a ${device}`));
+    await tablet.goto(address);
+    await givefiles(tablet, file('scene.sfc'), file('scene.png'));
+    const at = await tablet.evaluate(() => {
+        const canvas = document.getElementById('before');
+        canvas.scrollIntoView();
+        const box = canvas.getBoundingClientRect();
+        return { left: box.left + canvas.clientLeft, top: box.top + canvas.clientTop, scale: canvas.clientWidth / canvas.width };
+    });
+    const cdp = await touch.newCDPSession(tablet);
+    const point = (x, y) => [{ x: at.left + (x + 0.5) * at.scale, y: at.top + (y + 0.5) * at.scale }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0, 0) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(100, 30) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(255, 55) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await tablet.waitForFunction(() => document.getElementById('part').value !== '');
+    const drawn = await tablet.inputValue('#part');
+    check(drawn === '256x56+0+0', `the box drawn by touch on a ${device} is ${drawn}`);
+    await tablet.fill('#part', '');
+    await pagesearch(tablet);
+    await tablet.click('.place');
+    await tablet.waitForSelector('#editor:not([hidden])');
+    const fit = await tablet.evaluate(() => {
+        const width = document.documentElement.clientWidth;
+        const controls = [...document.querySelectorAll('button, input, select')]
+            .filter((control) => control.offsetParent !== null)
+            .map((control) => ({ id: control.id || control.className, height: control.getBoundingClientRect().height }));
+        return { width, scroll: document.documentElement.scrollWidth, small: controls.filter((c) => c.height < 44) };
+    });
+    check(fit.scroll <= fit.width, `the page is ${fit.scroll} px wide on a ${device} of ${fit.width}`);
+    check(fit.small.length === 0, `controls under 44 px on a ${device}: ${JSON.stringify(fit.small.slice(0, 5))}`);
+    await screenshot(tablet, `${device}-editor`);
+    await touch.close();
+}
 
 // A ROM of 4 MiB with the benchmark's screen of 80 colours and CGRAM dump:
 // the page's search (the module with vectors and the one without) beside
