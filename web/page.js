@@ -54,6 +54,8 @@ const state = {
     places: [],
     edits: new Map(), // place offset -> its 16 words as edited
     originals: new Map(), // place offset -> its 16 words in the ROM
+    history: [], // each change: { offset, slot, word before it }
+    rows: [], // the open place's colour rows
     open: null, // the place being edited
 };
 
@@ -91,6 +93,7 @@ async function takefile(file, slot) {
     }
     state.edits.clear();
     state.originals.clear();
+    state.history = [];
     clearsearch();
     $('search').disabled = !(state.rom && state.have);
 }
@@ -227,6 +230,31 @@ async function search() {
     showplaces();
 }
 
+// How many of the colours searched for a place holds: "14 of the 29 colours",
+// "13 of its 15 colours in 2 pieces".
+function countsof(found) {
+    if (found.kind === 'window') {
+        return `${found.held} of the ${found.colours} colours`;
+    }
+    return found.kind === 'whole' ? 'whole' : `${found.found} of its 15 colours in ${found.pieces} pieces`;
+}
+
+// The table that a window stands in, as kestrel reports it; or why its
+// slots may not be the game's.
+function tableof(found) {
+    if (found.kind !== 'window') {
+        return '';
+    }
+    if (found.table) {
+        const kind = found.table.kind === 'rows' ? '16-colour rows' : '15-colour records';
+        return `in a table of ${kind} from ${offsettext(found.table.first)}`;
+    }
+    if (found.held >= 15) {
+        return '';
+    }
+    return found.lined ? 'no table around' : 'its slots are a guess';
+}
+
 // A place of kestrel's findings: a screenshot's window or a colour memory's
 // whole row or piece. Each opens where magpie takes out its 16 words, which
 // the findings give with the slots that hold what was searched for.
@@ -236,6 +264,8 @@ function placeof(found) {
     const marked = new Set(found.marked);
     return {
         label,
+        counts: countsof(found),
+        table: tableof(found),
         offset: offsettext(found.offset),
         address: found.address,
         chance: String(found.chance),
@@ -264,11 +294,18 @@ function showplaces() {
         const where = place.address ? `${place.offset} (${place.address})` : place.offset;
         const text = document.createElement('span');
         text.className = 'where';
-        text.textContent = `${place.label} ${where}, chance ${place.chance}`;
+        text.textContent = `${place.label} ${where}: ${place.counts}, chance ${place.chance}`;
+        if (place.table) {
+            const table = document.createElement('span');
+            table.className = 'table';
+            table.textContent = place.table;
+            text.append(document.createElement('br'), table);
+        }
         const swatches = document.createElement('span');
         swatches.className = 'swatches';
         place.words.forEach((word, slot) => swatches.append(swatch(word, place.marked(slot))));
         button.append(text, swatches);
+        button.dataset.open = place.open;
         button.addEventListener('click', () => openplace(place));
         const item = document.createElement('li');
         item.append(button);
@@ -300,13 +337,16 @@ function openplace(place) {
     const edited = state.edits.get(place.open);
     const colours = $('colours');
     colours.replaceChildren();
+    state.rows = [];
     for (let slot = 0; slot < kColours; ++slot) {
-        colours.append(colourrow(slot, original[slot], edited));
+        const row = colourrow(slot, original[slot], edited);
+        state.rows.push(row);
+        colours.append(row);
     }
     $('editor-heading').textContent = `4. Edit the colours at ${offsettext(place.open)}`;
     $('editor').hidden = false;
     $('editor-heading').focus();
-    recolour();
+    showedits();
 }
 
 // A colour's picker, its SNES word and its three 5-bit channels, each of
@@ -336,9 +376,13 @@ function colourrow(slot, original, edited) {
         input.max = 31;
         return input;
     });
-    const was = swatch(original, false);
-    was.classList.add('was');
-    was.title = `was ${hex4(original)}`;
+    // The colour as the ROM has it: a click puts it back.
+    const was = document.createElement('button');
+    was.type = 'button';
+    was.className = 'was swatch';
+    was.style.background = cssof(original);
+    was.title = `was ${hex4(original & kColourBits)}`;
+    was.setAttribute('aria-label', `Colour ${slot}: back to ${hex4(original & kColourBits)}`);
     // The word as a colour, bit 15 left out as the channels leave it; the
     // ROM's bit 15, which weaver keeps, said beside it.
     const bit15 = document.createElement('span');
@@ -353,10 +397,16 @@ function colourrow(slot, original, edited) {
     };
     // Bit 15 is no colour: weaver keeps the ROM's own.
     const take = (colour) => {
-        edited[slot] = (original & kBit15) | (colour & kColourBits);
+        const word = (original & kBit15) | (colour & kColourBits);
+        if (word !== edited[slot]) {
+            state.history.push({ offset: state.open.open, slot, word: edited[slot] });
+            edited[slot] = word;
+        }
         show();
-        recolour();
+        showedits();
     };
+    was.addEventListener('click', () => take(original));
+    row.show = show;
     picker.addEventListener('input', () => {
         const rgb = [1, 3, 5].map((at) => parseInt(picker.value.slice(at, at + 2), 16));
         take(core.wordofrgb(...rgb));
@@ -379,6 +429,41 @@ function colourrow(slot, original, edited) {
     label.append('R', parts[0], 'G', parts[1], 'B', parts[2]);
     row.append(index, was, picker, word, label, bit15);
     return row;
+}
+
+// Which places and colours carry edits: the places marked in the list, the
+// downloads' note naming them; the picture redrawn.
+function showedits() {
+    const changed = [...state.edits].filter(([offset, words]) =>
+        words.some((word, slot) => (word & kColourBits) !== (state.originals.get(offset)[slot] & kColourBits)));
+    const edited = new Set(changed.map(([offset]) => offset));
+    for (const button of document.querySelectorAll('.place')) {
+        button.classList.toggle('edited', edited.has(Number(button.dataset.open)));
+    }
+    $('carried').textContent = changed.length === 0 ? 'No edits yet.'
+        : `The downloads carry the edits of ${changed.map(([offset]) => offsettext(offset)).join(', ')}.`;
+    recolour();
+}
+
+// The open place's last change taken back; or all of its changes.
+function undo() {
+    const offset = state.open.open;
+    const at = state.history.map((change) => change.offset).lastIndexOf(offset);
+    if (at < 0) {
+        return;
+    }
+    const [change] = state.history.splice(at, 1);
+    state.edits.get(offset)[change.slot] = change.word;
+    state.rows.forEach((row) => row.show());
+    showedits();
+}
+
+function resetplace() {
+    const offset = state.open.open;
+    state.history = state.history.filter((change) => change.offset !== offset);
+    state.edits.set(offset, [...state.originals.get(offset)]);
+    openplace(state.open);
+    showedits();
 }
 
 // The screenshot with each pixel of an edited colour in its new one.
@@ -528,6 +613,8 @@ function wire() {
     $('before').addEventListener('pointermove', oncore(growbox));
     $('before').addEventListener('pointerup', oncore((event) => drawnfrom && endbox(event)));
     $('download-rom').addEventListener('click', oncore(downloadrom));
+    $('undo').addEventListener('click', oncore(undo));
+    $('reset-place').addEventListener('click', oncore(resetplace));
     for (const kind of ['bps', 'ips']) {
         $(`download-${kind}`).addEventListener('click', oncore(() => downloadpatch(kind)));
     }

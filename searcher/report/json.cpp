@@ -110,6 +110,7 @@ std::string problemof(RunProblem problem, const std::string& message)
 std::string piecejson(const RowsReport& report, std::size_t row, const Piece& piece, bool whole,
                       const RomReader& read)
 {
+    const RowFinding& finding = report.findings[row];
     const std::int64_t open = piece.offset - 2 * piece.first;
     const int first = whole ? 0 : piece.first;
     const std::int64_t offset = whole ? open : piece.offset;
@@ -122,12 +123,28 @@ std::string piecejson(const RowsReport& report, std::size_t row, const Piece& pi
         .add("row", static_cast<long long>(row))
         .add("first", first)
         .add("last", piece.last)
+        .add("found", static_cast<long long>(kColours - 1 - finding.missing.size()))
+        .add("pieces", static_cast<long long>(finding.pieces.size()))
         .add("offset", offset)
         .add("open", open)
         .add("address", addressjson(report.map, offset))
         .add("chance", number(piece.chance))
         .add("words", wordsjson(romwords(open, read)))
         .add("marked", slotsjson(marked))
+        .json();
+}
+
+// The table a window stands in, or null: of 16-colour rows or 15-colour
+// records, from its first row's first word.
+std::string tablejson(const Window& window)
+{
+    if (!window.row || window.row->rows == 0) {
+        return "null";
+    }
+    return Members()
+        .text("kind", window.row->kind == TableKind::rows ? "rows" : "records")
+        .add("first", window.row->first)
+        .add("rows", window.row->rows)
         .json();
 }
 
@@ -147,6 +164,9 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
         .text("kind", "window")
         .add("rank", static_cast<long long>(rank))
         .add("held", static_cast<long long>(window.held.size()))
+        .add("colours", static_cast<long long>(report.colours.size()))
+        .add("table", tablejson(window))
+        .add("lined", window.row ? "true" : "false")
         .add("holds", array(window.held.size(),
                             [&](std::size_t k) { return std::to_string(report.colours[window.held[k]]); }))
         .add("offset", window.offset)

@@ -6,8 +6,11 @@
 //   input    {name, kind: "dump", "savestate", "palettefile" or "picture",
 //            and of a state "state", the words that name its emulator}
 //   places   every place found, as palettes.tsv lists them: kind "whole",
-//            "piece" or "window"; row, first and last colour (rows) or rank,
-//            held and holds (the picture's colours it holds, as words);
+//            "piece" or "window"; of rows: row, first and last colour, found
+//            (how many of its 15 colours the places hold) and pieces; of a
+//            window: rank, held and holds (the picture's colours it holds, as
+//            words), colours (the picture's), table ({kind "rows" or
+//            "records", first, rows} or null) and lined (its row known);
 //            offset (as the TSV gives it), open (where magpie takes out its
 //            16 words), address ("" where there is none), chance, words (the
 //            16 words at open, null past the ROM's ends) and marked (the

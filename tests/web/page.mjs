@@ -258,6 +258,8 @@ await page.goto(address);
 await givefiles(page, file('palettes.sfc'), file('before.png'));
 const demo = await pagesearch(page);
 comparesearch('the demo', demo, kestrelsearch(file('palettes.sfc'), file('before.png')), file('palettes.sfc'));
+const firstplace = await page.textContent('.place .where');
+check(/: \d+ of the \d+ colours, chance /.test(firstplace), `the first place says "${firstplace}", not its colours' count`);
 check(demo.build === 'simd', `the page took the ${demo.build} module, not the one with vectors`);
 await screenshot(page, 'demo-places');
 
@@ -356,6 +358,26 @@ const shownword = await page.inputValue('.colour[data-slot="4"] .word');
 check(shownword === '7EDC', `the word typed as FEDC shows as ${shownword}, not its colour 7EDC`);
 const scenepatched = applypatch(await download(page, '#download-bps', downloads), file('scene.sfc'));
 check(scenepatched !== null && scenepatched.equals(expected), "the scene's patch of two places does not make both edits");
+
+// The places that carry edits are marked; a change undone, a colour put back
+// by its swatch, a place reset: none is marked any more.
+const editedplaces = () => page.$$eval('.place.edited', (places) => places.map((place) => place.dataset.offset).join());
+check(await editedplaces() === 'x1001,x101F', `the places marked edited are ${await editedplaces()}`);
+check((await page.textContent('#carried')).includes('x1001, x101F'), 'the downloads do not say which places they carry');
+await page.click('#undo');
+const undone = await page.inputValue('.colour[data-slot="4"] .word');
+check(parseInt(undone, 16) === (wordat(scene, 0x101f + 8) & 0x7fff), `colour 4 at x101F shows ${undone} after the undo`);
+check(await editedplaces() === 'x1001', `after the undo the places marked edited are ${await editedplaces()}`);
+await page.click('.place[data-offset="x1001"]');
+await page.click('.colour[data-slot="3"] .was');
+check(await editedplaces() === '', `after colour 3 was put back the places marked edited are ${await editedplaces()}`);
+await page.fill('.colour[data-slot="2"] .word', '0000');
+await page.press('.colour[data-slot="2"] .word', 'Tab');
+check(await editedplaces() === 'x1001', 'a colour changed does not mark its place');
+await page.click('#reset-place');
+const reset = await page.inputValue('.colour[data-slot="2"] .word');
+check(parseInt(reset, 16) === (wordat(scene, 0x1001 + 4) & 0x7fff) && await editedplaces() === '',
+    `after the reset colour 2 shows ${reset} and the places marked edited are ${await editedplaces()}`);
 
 // A part of the scene's screenshot drawn with the mouse: its top band.
 await givefiles(page, file('scene.sfc'), file('scene.png'));
