@@ -284,6 +284,12 @@ for (const [slot, rgb] of Object.entries(edits)) {
     check(pixel.join() === expected.join(), `colour ${slot}'s cell is drawn ${pixel} after the edit, not ${expected}`);
 }
 await screenshot(page, 'demo-edited');
+// Before and after side by side where they fit.
+const [before, after] = await page.evaluate(() => ['before', 'after'].map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return { left: box.left, right: box.right, top: box.top };
+}));
+check(after.left >= before.right && after.top === before.top, `before and after are not side by side: ${JSON.stringify([before, after])}`);
 // The colour grid: 0-7 down the first column, 8-15 down the second.
 const cells = await page.evaluate(() => [0, 7, 8].map((slot) => {
     const box = document.querySelector(`.colour[data-slot="${slot}"]`).getBoundingClientRect();
