@@ -58,9 +58,11 @@
 #pragma once
 
 #include "colour/palette.h"
+#include "formats/screen/screenstate.h"
 #include "outcome.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,9 @@ struct ColourMemory {
     std::string detail;
     // The name of the ROM that the state was saved from, where it keeps one.
     std::string game;
+    // What the console draws its picture from, of the states that are read
+    // so far for it: bsnes-mercury's Balanced profile.
+    std::optional<ScreenState> screen;
     // Of a refused file: the number its message names (of one cut short, the
     // bytes it has); of one cut short, the bytes its kind needs at least, 0
     // where that is not known.

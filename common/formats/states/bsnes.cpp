@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 namespace states {
@@ -85,6 +86,56 @@ bool ishex(const std::string& bytes, std::size_t at, std::size_t length)
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+// The screen state of the Balanced profile, from where its colours stand:
+// video RAM (stored as 128 KiB, the upper half unused) before them, the
+// object table right before them, the registers' fields after them, each
+// decoded as the PPU keeps it (byte addresses, the fields of a register
+// apart).
+constexpr std::size_t kBalanced = 1;
+constexpr std::size_t kBalancedVramBefore = 349816 - 218200;
+constexpr std::size_t kOamBytes = 544;
+constexpr std::size_t kBalancedFields = 202;
+
+// None where the state ends before its last field.
+std::optional<ScreenState> balancedscreen(const std::string& bytes, std::size_t colours)
+{
+    if (colours < kBalancedVramBefore || bytes.size() < colours + kCgramBytes + kBalancedFields) {
+        return std::nullopt;
+    }
+    const auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const auto word = [&bytes](std::size_t at) { return static_cast<std::uint16_t>(getlittle(bytes, at, 2)); };
+    ScreenState screen;
+    const std::size_t vram = colours - kBalancedVramBefore;
+    for (std::size_t k = 0; k < screen.vram.size(); ++k) {
+        screen.vram[k] = byte(vram + k);
+    }
+    for (std::size_t k = 0; k < kOamBytes; ++k) {
+        screen.oam[k] = byte(colours - kOamBytes + k);
+    }
+    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
+        screen.cgram[k] = word(colours + 2 * k);
+    }
+    const std::size_t r = colours + kCgramBytes;
+    PpuRegisters& registers = screen.registers;
+    registers.inidisp = static_cast<std::uint8_t>((byte(r + 33) != 0 ? 0x80 : 0) | (byte(r + 34) & 0xF));
+    registers.obsel =
+        static_cast<std::uint8_t>((byte(r + 35) & 7) << 5 | (byte(r + 36) & 3) << 3 | (word(r + 37) >> 14 & 3));
+    registers.firstsprite = byte(r + 44);
+    std::uint8_t bgmode = static_cast<std::uint8_t>((byte(r + 51) & 7) | (byte(r + 50) != 0 ? 8 : 0));
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        bgmode = static_cast<std::uint8_t>(bgmode | (byte(r + 46 + bg) != 0 ? 0x10 << bg : 0));
+        registers.bgsc[bg] = static_cast<std::uint8_t>((word(r + 59 + 2 * bg) >> 11) << 2 | (byte(r + 67 + bg) & 3));
+        const int nibble = word(r + 71 + 2 * bg) >> 13 & 0xF;
+        registers.bgnba[bg / 2] = static_cast<std::uint8_t>(registers.bgnba[bg / 2] | nibble << (4 * (bg & 1)));
+        registers.hofs[bg] = word(r + 84 + 2 * bg);
+        registers.vofs[bg] = word(r + 92 + 2 * bg);
+        registers.tm = static_cast<std::uint8_t>(registers.tm | (byte(r + 158 + bg) != 0 ? 1 << bg : 0));
+    }
+    registers.bgmode = bgmode;
+    registers.tm = static_cast<std::uint8_t>(registers.tm | (byte(r + 162) != 0 ? 0x10 : 0));
+    return screen;
+}
+
 // bsnes-mercury and higan v094, which differ by one byte of the CPU's state
 // (mercury's), told apart by where the PPU's clock rate stands.
 Read readmercury(const std::string& bytes)
@@ -124,7 +175,11 @@ Read readmercury(const std::string& bytes)
         return refused(MemoryProblem::bstcgram);
     }
     const MemoryMaker maker = colours.value.first == 0 ? MemoryMaker::bsnesmercury : MemoryMaker::higan;
-    return accepted(maker, littlewords(bytes, colours.value.second, kCgramWords), textf(kProfileDetail, known->name));
+    Read read = accepted(maker, littlewords(bytes, colours.value.second, kCgramWords), textf(kProfileDetail, known->name));
+    if (known == &kProfiles[kBalanced]) {
+        read.value.screen = balancedscreen(bytes, colours.value.second);
+    }
+    return read;
 }
 
 // bsnes v115 and later, and bsnes-hd: each version's layouts, the first

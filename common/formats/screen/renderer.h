@@ -1,0 +1,40 @@
+// The console's picture redrawn from a screen state: the main screen of BG
+// modes 0 and 1 (2 and 4 bits a pixel, 8x8 and 16x16 tiles, every map size,
+// flips, scroll) and the objects of every OBSEL size, in each mode's order of
+// layers and priorities, with the brightness. Colour math, windows, mosaic,
+// hires and the other modes are not drawn: `undrawn` names what the state
+// uses of them.
+#pragma once
+
+#include "formats/screen/screenstate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where a pixel's colour comes from.
+enum class Layer : std::uint8_t {
+    backdrop,
+    bg1,
+    bg2,
+    bg3,
+    bg4,
+    object,
+};
+
+struct ScreenPixel {
+    std::uint16_t colour = 0; // the word shown, brightness applied, bit 15 clear
+    std::uint8_t index = 0;   // its CGRAM index
+    Layer layer = Layer::backdrop;
+    std::uint8_t object = 0; // of an object's pixel, its number
+};
+
+inline constexpr int kScreenWidth = 256;
+inline constexpr int kScreenHeight = 224;
+
+struct RenderedScreen {
+    std::vector<ScreenPixel> pixels; // kScreenWidth x kScreenHeight, row by row
+    std::string undrawn;             // "" where the state uses nothing undrawn
+};
+
+RenderedScreen renderscreen(const ScreenState& state);

@@ -1,0 +1,85 @@
+// The screen redrawn from bsnes-mercury's Balanced states of the games
+// corpus, beside the core's own frame of the same moment: every pixel the
+// same at 5 bits a channel.
+#include "formats/colourmemory.h"
+#include "formats/picture.h"
+#include "formats/screen/renderer.h"
+#include "runtool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string bytesof(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pixels of the redrawn screen whose 5-bit channels are not the frame's.
+int pixelsoff(const RenderedScreen& screen, const Pixels& frame)
+{
+    int off = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const Rgb shown = frame.colour(x, y);
+            const std::uint16_t word = screen.pixels[static_cast<std::size_t>(y * kScreenWidth + x)].colour;
+            const bool same = (shown.red >> 3) == (word & 31) && (shown.green >> 3) == (word >> 5 & 31) &&
+                              (shown.blue >> 3) == (word >> 10 & 31);
+            off += same ? 0 : 1;
+        }
+    }
+    return off;
+}
+
+struct FieldOneOff {
+    const char* name;
+    void (*apply)(PpuRegisters& registers);
+};
+const FieldOneOff kFieldsOneOff[] = {
+    {"BG1HOFS", [](PpuRegisters& registers) { ++registers.hofs[0]; }},
+    {"BG1VOFS", [](PpuRegisters& registers) { ++registers.vofs[0]; }},
+    {"OBSEL", [](PpuRegisters& registers) { ++registers.obsel; }},
+};
+
+TEST(Screen, BalancedStatesAreRedrawnAsTheCoreDrewThem)
+{
+    const std::filesystem::path games = otherprogramsfiles("games");
+    if (!std::filesystem::exists(games / "states")) {
+        GTEST_SKIP() << "the games corpus is absent: " << games.string();
+    }
+    int states = 0;
+    int offbyone[std::size(kFieldsOneOff)] = {};
+    for (const auto& entry : std::filesystem::directory_iterator(games / "states")) {
+        if (entry.path().extension() != ".bst") {
+            continue;
+        }
+        const std::string shot = entry.path().stem().string();
+        const Outcome<ColourMemory, MemoryProblem> memory =
+            readcolourmemory(entry.path().filename().string(), bytesof(entry.path()));
+        ASSERT_TRUE(memory.ok() && memory.value.screen) << shot;
+        const Outcome<Pixels, PictureProblem> frame = readpicture(bytesof(games / "shots" / (shot + ".png")));
+        ASSERT_TRUE(frame.ok()) << shot;
+        const RenderedScreen screen = renderscreen(*memory.value.screen);
+        EXPECT_EQ(screen.undrawn, "") << shot;
+        EXPECT_EQ(pixelsoff(screen, frame.value), 0) << shot;
+        // A field read one off shows: the scroll of BG1 across and down, OBSEL.
+        for (const auto& change : kFieldsOneOff) {
+            ScreenState moved = *memory.value.screen;
+            change.apply(moved.registers);
+            offbyone[&change - kFieldsOneOff] += pixelsoff(renderscreen(moved), frame.value);
+        }
+        ++states;
+    }
+    EXPECT_GT(states, 0);
+    for (std::size_t k = 0; k < std::size(kFieldsOneOff); ++k) {
+        EXPECT_GT(offbyone[k], 0) << kFieldsOneOff[k].name << " read one off changes no pixel";
+    }
+}
+
+} // namespace
