@@ -7,6 +7,7 @@
 
 #include "colour/palette.h"
 #include "colour/widening.h"
+#include "formats/screen/renderer.h"
 #include "rom/snesaddress.h"
 
 #include <cstdint>
@@ -134,6 +135,10 @@ struct RowsReport {
     RomMap map;
     std::vector<PaletteWords> rows;
     std::vector<RowFinding> findings; // one a row
+    // Of a state whose screen is redrawn: what each row colours of it, and
+    // what of the state is not drawn ("mode 7").
+    std::optional<std::array<RowOnScreen, 16>> onscreen;
+    std::string undrawn;
     // Colours as 24-bit colour blocks, as on a terminal that shows them.
     bool swatches = false;
 };
@@ -159,6 +164,8 @@ struct ColoursRun {
     std::optional<MappedRom> rom;
     RowsReport report;
     std::string message;
+    // Of a state whose picture state is read: the screen redrawn from it.
+    std::optional<RenderedScreen> screen;
 };
 
 // What the search of a picture found: the windows, the surest first.

@@ -114,6 +114,14 @@ inline constexpr char kTableHeader[] = "row\tkind\tfirst\tlast\toffset\taddress\
 inline constexpr char kTableLine[] = "%zu\t%s\t%d\t%d\t%s\t%s\t%s\t%s\n";
 inline constexpr char kTableName[] = "palettes.tsv";
 inline constexpr char kPictureName[] = "palettes.png";
+// What the rows colour of the screen that a state draws.
+inline constexpr char kScreenName[] = "screen.png";
+inline constexpr char kScreenDrawn[] = "\nThe screen that the state draws is in screen.png: %zu pixels of the backdrop (colour 0),\n"
+                                       "and of each row that colours the screen:\n";
+inline constexpr char kScreenUndrawn[] = "(not drawn: %s)\n";
+inline constexpr char kScreenRow[] = "Row %2zu: %zu pixels, %s\n";
+inline constexpr char kScreenSprite[] = "sprite %s";
+inline constexpr char kScreenSprites[] = "sprites %s";
 inline constexpr char kFilesWritten[] =
     "\nThe rows are in palettes.tsv too, as tab-separated lines, and in palettes.png as a picture.\n";
 // The picture's labels: a row, a place by the offset that magpie takes, a
@@ -230,6 +238,7 @@ inline constexpr char kColoursTooLarge[] =
     "%s is too large for a dump, savestate or palette file: it has more than %zu MiB.";
 inline constexpr char kTableUnwritable[] = "palettes.tsv couldn't be written.";
 inline constexpr char kPictureUnwritable[] = "palettes.png couldn't be written.";
+inline constexpr char kScreenUnwritable[] = "screen.png couldn't be written.";
 inline constexpr char kShotIsFolder[] = "%s is a folder, not a picture.";
 inline constexpr char kShotTooLarge[] = "%s is too large for a picture: it has more than %zu MiB.";
 inline constexpr char kNoPicture[] = "%s is no PNG, BMP or GIF picture, or one that is cut short or damaged.";

@@ -65,13 +65,14 @@ int stoprun(bool findings, const char* id, const std::string& message)
     return EXIT_FAILURE;
 }
 
-// A search that got to its report: palettes.tsv and palettes.png written,
-// the ROM closed, then `last`: the line that names the files after the
-// console's report, or the findings.
+// A search that got to its report: palettes.tsv and palettes.png written
+// (and screen.png, of a state whose screen is redrawn), the ROM closed, then
+// `last`: the line that names the files after the console's report, or the
+// findings.
 int endsearch(bool findings, const MappedRom& rom, const std::string& table, const Picture& picture,
-              const std::string& last)
+              const std::string& last, const std::optional<Picture>& screen = std::nullopt)
 {
-    const Outcome<Done, FilesProblem> files = writefiles(table, picture);
+    const Outcome<Done, FilesProblem> files = writefiles(table, picture, screen);
     std::fclose(rom.file);
     if (!files.ok()) {
         return stoprun(findings, "files", filesmessage(files.problem));
@@ -108,8 +109,10 @@ int endwithreport(bool findings, const Outcome<ColoursRun, RunProblem>& run)
     if (!findings) {
         std::fputs(text.c_str(), stdout);
     }
+    const std::optional<Picture> screen =
+        run.value.screen ? std::optional<Picture>(screenpicture(*run.value.screen)) : std::nullopt;
     return endsearch(findings, rom, rowstable(report), rowspicture(report, read),
-                     findings ? runjson(run, read, text + kFilesWritten) : kFilesWritten);
+                     findings ? runjson(run, read, text + kFilesWritten) : kFilesWritten, screen);
 }
 
 int endwithreport(bool findings, const Outcome<PictureRun, RunProblem>& run)

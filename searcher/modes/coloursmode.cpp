@@ -23,6 +23,11 @@ Outcome<ColoursRun, RunProblem> searchcolours(const ColoursRequest& request)
         }
         report.rows = memory.value.rows;
         report.game = memory.value.game;
+        if (memory.value.screen) {
+            run.screen = renderscreen(*memory.value.screen);
+            report.onscreen = rowsonscreen(*run.screen);
+            report.undrawn = run.screen->undrawn;
+        }
         read.kind = memory.value.maker == MemoryMaker::dump ? ColoursRead::Kind::dump : ColoursRead::Kind::state;
         read.statekind = memorykind(memory.value);
     } else {

@@ -178,6 +178,29 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
         .json();
 }
 
+// What each row colours of the screen that the state draws: of each row,
+// its pixels on each layer and the objects that draw them.
+std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn)
+{
+    constexpr const char* kLayerNames[] = {"backdrop", "BG1", "BG2", "BG3", "BG4", "OBJ"};
+    const auto rowjson = [&rows](std::size_t r) {
+        Members pixels;
+        for (std::size_t layer = 0; layer < kLayers; ++layer) {
+            if (rows[r].pixels[layer] > 0) {
+                pixels.add(kLayerNames[layer], static_cast<long long>(rows[r].pixels[layer]));
+            }
+        }
+        std::vector<int> objects;
+        for (std::size_t k = 0; k < rows[r].objects.size(); ++k) {
+            if (rows[r].objects.test(k)) {
+                objects.push_back(static_cast<int>(k));
+            }
+        }
+        return Members().add("row", static_cast<long long>(r)).add("pixels", pixels.json()).add("objects", slotsjson(objects)).json();
+    };
+    return Members().text("file", "screen.png").text("undrawn", undrawn).add("rows", array(rows.size(), rowjson)).json();
+}
+
 } // namespace
 
 std::string runjson(const Outcome<ColoursRun, RunProblem>& run, const RomReader& read, const std::string& text)
@@ -211,6 +234,9 @@ std::string runjson(const Outcome<ColoursRun, RunProblem>& run, const RomReader&
         }
     }
     json.add("places", array(places.size(), [&](std::size_t k) { return places[k]; }));
+    if (report.onscreen) {
+        json.add("screen", screenjson(*report.onscreen, report.undrawn));
+    }
     return json.add("problem", problemof(run.problem, done.message)).json() + "\n";
 }
 

@@ -96,6 +96,44 @@ std::string numberruns(const std::vector<std::size_t>& numbers)
 }
 } // namespace
 
+// What each row colours of the screen that the state draws: "Row  9: 612
+// pixels, sprites 0-3", "Row  1: 36161 pixels, BG1".
+std::string onscreentext(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn)
+{
+    constexpr const char* kLayerNames[] = {"", "BG1", "BG2", "BG3", "BG4"};
+    std::string text = textf(kScreenDrawn, rows[0].pixels[static_cast<std::size_t>(Layer::backdrop)]);
+    if (!undrawn.empty()) {
+        text += textf(kScreenUndrawn, undrawn.c_str());
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const RowOnScreen& row = rows[r];
+        std::vector<std::string> where;
+        for (std::size_t layer = 1; layer <= 4; ++layer) {
+            if (row.pixels[layer] > 0) {
+                where.push_back(kLayerNames[layer]);
+            }
+        }
+        std::vector<std::size_t> objects;
+        for (std::size_t k = 0; k < row.objects.size(); ++k) {
+            if (row.objects.test(k)) {
+                objects.push_back(k);
+            }
+        }
+        if (!objects.empty()) {
+            where.push_back(textf(objects.size() == 1 ? kScreenSprite : kScreenSprites, numberruns(objects).c_str()));
+        }
+        const std::size_t pixels = row.total() - (r == 0 ? row.pixels[static_cast<std::size_t>(Layer::backdrop)] : 0);
+        if (pixels > 0) {
+            std::string layers;
+            for (std::size_t k = 0; k < where.size(); ++k) {
+                layers += (k == 0 ? "" : k + 1 == where.size() ? kListAnd : kListComma) + where[k];
+            }
+            text += textf(kScreenRow, r, pixels, layers.c_str());
+        }
+    }
+    return text;
+}
+
 std::string rowsreporttext(const RowsReport& report)
 {
     std::string text;
@@ -133,6 +171,9 @@ std::string rowsreporttext(const RowsReport& report)
             }
         }
         text += colourstext(report.rows[r], report.swatches);
+    }
+    if (report.onscreen) {
+        text += onscreentext(*report.onscreen, report.undrawn);
     }
     return text;
 }

@@ -307,6 +307,14 @@ std::string fromtherom(const std::string& output)
 // The savestates that emulators wrote: each found as its colour memory is,
 // under each of RetroArch's names for its slots, raw, in RASTATE blocks and
 // compressed in RZIP chunks alike; one cut short is refused.
+// A report without what its state's screen shows.
+std::string withoutscreen(const std::string& report)
+{
+    const std::size_t screen = report.find("\nThe screen that the state draws");
+    const std::size_t files = report.find("\nThe rows are in palettes.tsv");
+    return screen == std::string::npos ? report : report.substr(0, screen) + report.substr(files);
+}
+
 TEST_F(Rows, GenuineStatesAreSearchedAsTheirColourMemory)
 {
     const std::filesystem::path folder = otherprogramsfiles("states");
@@ -353,7 +361,8 @@ TEST_F(Rows, GenuineStatesAreSearchedAsTheirColourMemory)
         const RunResult fromstate = kestrel({"game.smc", s.name});
         EXPECT_EQ(fromstate.status, 0) << s.name;
         EXPECT_NE(fromstate.output.find("\n" + s.name + ": " + s.kind), std::string::npos) << fromstate.output;
-        EXPECT_EQ(fromtherom(fromstate.output), fromtherom(fromdump.output)) << s.name;
+        // The rows as the dump's; the state's screen, where it is redrawn, after them.
+        EXPECT_EQ(withoutscreen(fromtherom(fromstate.output)), fromtherom(fromdump.output)) << s.name;
         EXPECT_EQ(text("palettes.tsv"), table) << s.name;
         EXPECT_NE(table.find("\twhole\t"), std::string::npos) << s.name;
     }

@@ -179,6 +179,20 @@ std::uint16_t brightened(std::uint16_t word, int brightness)
 
 } // namespace
 
+std::array<RowOnScreen, 16> rowsonscreen(const RenderedScreen& screen)
+{
+    constexpr int kRowColours = 16;
+    std::array<RowOnScreen, 16> rows{};
+    for (const ScreenPixel& pixel : screen.pixels) {
+        RowOnScreen& row = rows[static_cast<std::size_t>(pixel.index / kRowColours)];
+        ++row.pixels[static_cast<std::size_t>(pixel.layer)];
+        if (pixel.layer == Layer::object) {
+            row.objects.set(pixel.object);
+        }
+    }
+    return rows;
+}
+
 RenderedScreen renderscreen(const ScreenState& state)
 {
     const PpuRegisters& registers = state.registers;

@@ -8,6 +8,8 @@
 
 #include "formats/screen/screenstate.h"
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,3 +40,25 @@ struct RenderedScreen {
 };
 
 RenderedScreen renderscreen(const ScreenState& state);
+
+inline constexpr std::size_t kLayers = 6;
+inline constexpr std::size_t kScreenObjects = 128;
+
+// What a row of the colour memory colours of the screen: its pixels on each
+// layer, and the objects that draw them.
+struct RowOnScreen {
+    std::array<std::size_t, kLayers> pixels{}; // by Layer; the backdrop's are colour 0's
+    std::bitset<kScreenObjects> objects;
+    std::size_t total() const
+    {
+        std::size_t sum = 0;
+        for (const std::size_t count : pixels) {
+            sum += count;
+        }
+        return sum;
+    }
+};
+
+// Of each of the 16 rows, what it colours; the backdrop counted apart (in
+// row 0's layers[backdrop]).
+std::array<RowOnScreen, 16> rowsonscreen(const RenderedScreen& screen);
