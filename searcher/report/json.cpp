@@ -179,10 +179,11 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
 }
 
 // What each row colours of the screen that the state draws: of each row,
-// its pixels on each layer and the objects that draw them.
+// its pixels on each layer (by Layer) and the objects that draw them.
+constexpr const char* kLayerNames[] = {"backdrop", "BG1", "BG2", "BG3", "BG4", "OBJ"};
+
 std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn)
 {
-    constexpr const char* kLayerNames[] = {"backdrop", "BG1", "BG2", "BG3", "BG4", "OBJ"};
     const auto rowjson = [&rows](std::size_t r) {
         Members pixels;
         for (std::size_t layer = 0; layer < kLayers; ++layer) {
