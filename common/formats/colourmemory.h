@@ -133,7 +133,7 @@ struct ColourMemory {
     // The name of the ROM that the state was saved from, where it keeps one.
     std::string game;
     // What the console draws its picture from, of the states that are read
-    // so far for it: bsnes-mercury's Balanced profile.
+    // for it so far: bsnes-mercury's (and higan v094's) of every profile.
     std::optional<ScreenState> screen;
     // Of a refused file: the number its message names (of one cut short, the
     // bytes it has); of one cut short, the bytes its kind needs at least, 0

@@ -246,9 +246,10 @@ TINT_FLATTEN std::size_t WordLook::siftsse2(const std::uint8_t*& at, const std::
                                             std::vector<std::uint32_t>& counts, const std::uint8_t** places,
                                             std::size_t room) const
 {
-    return siftsteps<Sse2>(at, stop, counts, places, room, [this](const Sse2::Step& step, const std::uint8_t*, std::uint64_t) {
-        return comparedhits<Sse2>(step, compared_);
-    });
+    return siftsteps<Sse2>(at, stop, counts, places, room,
+                           [this](const Sse2::Step& step, const std::uint8_t*, std::uint64_t) {
+                               return comparedhits<Sse2>(step, compared_);
+                           });
 }
 #endif
 
@@ -278,8 +279,7 @@ TINT_AVX2_TARGET std::uint64_t gatheredhits(const std::uint8_t* at, const int* l
 }
 
 // Of a step, the offsets whose words both sieves let through.
-TINT_AVX512_TARGET std::uint64_t sievedhits(const Avx512::Step& step, const SieveVectors& low,
-                                            const SieveVectors& high)
+TINT_AVX512_TARGET std::uint64_t sievedhits(const Avx512::Step& step, const SieveVectors& low, const SieveVectors& high)
 {
     const __m512i threebits = _mm512_set1_epi8(7);
     // Shifts of 16-bit lanes move bits of the next byte in above the three

@@ -107,8 +107,7 @@ std::string problemof(RunProblem problem, const std::string& message)
 }
 
 // A row's place: a whole row at its colour 0, a piece at its first colour.
-std::string piecejson(const RowsReport& report, std::size_t row, const Piece& piece, bool whole,
-                      const RomReader& read)
+std::string piecejson(const RowsReport& report, std::size_t row, const Piece& piece, bool whole, const RomReader& read)
 {
     const RowFinding& finding = report.findings[row];
     const std::int64_t open = piece.offset - 2 * piece.first;
@@ -167,8 +166,8 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
         .add("colours", static_cast<long long>(report.colours.size()))
         .add("table", tablejson(window))
         .add("lined", window.row ? "true" : "false")
-        .add("holds", array(window.held.size(),
-                            [&](std::size_t k) { return std::to_string(report.colours[window.held[k]]); }))
+        .add("holds",
+             array(window.held.size(), [&](std::size_t k) { return std::to_string(report.colours[window.held[k]]); }))
         .add("offset", window.offset)
         .add("open", window.offset)
         .add("address", addressjson(report.map, window.offset))
@@ -197,9 +196,17 @@ std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::strin
                 objects.push_back(static_cast<int>(k));
             }
         }
-        return Members().add("row", static_cast<long long>(r)).add("pixels", pixels.json()).add("objects", slotsjson(objects)).json();
+        return Members()
+            .add("row", static_cast<long long>(r))
+            .add("pixels", pixels.json())
+            .add("objects", slotsjson(objects))
+            .json();
     };
-    return Members().text("file", "screen.png").text("undrawn", undrawn).add("rows", array(rows.size(), rowjson)).json();
+    return Members()
+        .text("file", "screen.png")
+        .text("undrawn", undrawn)
+        .add("rows", array(rows.size(), rowjson))
+        .json();
 }
 
 } // namespace

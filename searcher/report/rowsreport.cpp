@@ -143,7 +143,7 @@ std::string rowsreporttext(const RowsReport& report)
     if (nothing) {
         const std::string game = report.game.empty() ? "" : textf(kStateGame, report.game.c_str());
         text += textf(kNotTheGame, report.coloursname.c_str(), report.romname.c_str(), report.romname.c_str(),
-                    report.coloursname.c_str(), game.c_str());
+                      report.coloursname.c_str(), game.c_str());
     }
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
         const RowFinding& finding = report.findings[r];
@@ -154,17 +154,17 @@ std::string rowsreporttext(const RowsReport& report)
         for (const Piece& piece : finding.whole) {
             const std::int64_t start = piece.offset - 2;
             text += textf(kRowWhole, r, static_cast<unsigned long long>(start), addressof(report, start).c_str(),
-                        piece.chance, command(report, piece).c_str());
+                          piece.chance, command(report, piece).c_str());
         }
         if (finding.whole.empty() && finding.pieces.empty()) {
             text += textf(nothing ? kRowNotFound : kRowNowhere, r);
         }
         if (!finding.pieces.empty()) {
             text += textf(kRowInPieces, r, int{kColours} - 1 - static_cast<int>(finding.missing.size()),
-                        finding.pieces.size(), plural(finding.pieces.size()));
+                          finding.pieces.size(), plural(finding.pieces.size()));
             for (const Piece& piece : finding.pieces) {
                 text += textf(kRowPiece, piece.first, piece.last, static_cast<unsigned long long>(piece.offset),
-                            addressof(report, piece.offset).c_str(), piece.chance, command(report, piece).c_str());
+                              addressof(report, piece.offset).c_str(), piece.chance, command(report, piece).c_str());
             }
             if (!finding.missing.empty()) {
                 text += textf(kRowMissing, colourlist(finding.missing, report.rows[r]).c_str());

@@ -25,7 +25,7 @@ Outcome<Done, FilesProblem> writefiles(const std::string& table, const Picture& 
 
 const char* filesmessage(FilesProblem problem)
 {
-    return problem == FilesProblem::table ? kTableUnwritable
+    return problem == FilesProblem::table     ? kTableUnwritable
            : problem == FilesProblem::picture ? kPictureUnwritable
                                               : kScreenUnwritable;
 }

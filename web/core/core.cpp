@@ -27,8 +27,8 @@ std::string bytesof(const val& array)
 
 val arrayof(const std::string& bytes)
 {
-    return val::global("Uint8Array").new_(
-        emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+    return val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
 }
 
 // { width, height, x, y } of the part that `text` names of a picture of
@@ -95,13 +95,15 @@ val rgbof(std::uint16_t word)
 // The word of 5-bit channels, and of 8-bit ones (their top five bits).
 std::uint16_t wordofchannels(int red, int green, int blue)
 {
-    return encode(Rgb5{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)})
+    return encode(
+               Rgb5{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)})
         .value;
 }
 
 std::uint16_t wordofrgb(int red, int green, int blue)
 {
-    return encode(Rgb{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)})
+    return encode(
+               Rgb{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)})
         .value;
 }
 

@@ -12,7 +12,10 @@ constexpr int kMode0PaletteStep = 32; // mode 0: BG n's palettes from CGRAM 32n
 constexpr int kBrightest = 15;
 constexpr std::uint16_t kColourBits = 0x7FFF;
 
-std::uint8_t vrambyte(const ScreenState& state, int address) { return state.vram[static_cast<std::size_t>(address & 0xFFFF)]; }
+std::uint8_t vrambyte(const ScreenState& state, int address)
+{
+    return state.vram[static_cast<std::size_t>(address & 0xFFFF)];
+}
 
 // Colour `bit` (7 - column) of row `row` of the tile at `address`, of `bpp`
 // bits: planes 0 and 1 in the row's two bytes, 2 and 3 16 bytes on, and so on.
@@ -165,8 +168,8 @@ struct Slot {
     int layer;
     int priority;
 };
-constexpr Slot kMode0Order[] = {{0, 3}, {1, 1}, {2, 1}, {0, 2}, {1, 0}, {2, 0}, {0, 1},
-                                {3, 1}, {4, 1}, {0, 0}, {3, 0}, {4, 0}};
+constexpr Slot kMode0Order[] = {{0, 3}, {1, 1}, {2, 1}, {0, 2}, {1, 0}, {2, 0},
+                                {0, 1}, {3, 1}, {4, 1}, {0, 0}, {3, 0}, {4, 0}};
 constexpr Slot kMode1Order[] = {{0, 3}, {1, 1}, {2, 1}, {0, 2}, {1, 0}, {2, 0}, {0, 1}, {3, 1}, {0, 0}, {3, 0}};
 // Mode 1 with BG3's priority bit: BG3's high tiles in front of all.
 constexpr Slot kMode1Bg3Order[] = {{3, 1}, {0, 3}, {1, 1}, {2, 1}, {0, 2}, {1, 0}, {2, 0}, {0, 1}, {0, 0}, {3, 0}};
@@ -204,8 +207,12 @@ RenderedScreen renderscreen(const ScreenState& state)
     }
     const bool blank = (registers.inidisp & 0x80) != 0;
     const int brightness = registers.inidisp & 0xF;
-    const Slot* order = mode == 0 ? std::begin(kMode0Order) : (registers.bgmode & 8) != 0 ? std::begin(kMode1Bg3Order) : std::begin(kMode1Order);
-    const Slot* end = mode == 0 ? std::end(kMode0Order) : (registers.bgmode & 8) != 0 ? std::end(kMode1Bg3Order) : std::end(kMode1Order);
+    const Slot* order = mode == 0                     ? std::begin(kMode0Order)
+                        : (registers.bgmode & 8) != 0 ? std::begin(kMode1Bg3Order)
+                                                      : std::begin(kMode1Order);
+    const Slot* end = mode == 0                     ? std::end(kMode0Order)
+                      : (registers.bgmode & 8) != 0 ? std::end(kMode1Bg3Order)
+                                                    : std::end(kMode1Order);
     for (int row = 0; row < kScreenHeight; ++row) {
         const std::array<LayerPixel, kScreenWidth> objects = objectrow(state, row);
         for (int x = 0; x < kScreenWidth; ++x) {

@@ -9,14 +9,14 @@
 #include <cstdint>
 
 struct PpuRegisters {
-    std::uint8_t inidisp = 0; // $2100: bit 7 forced blank, bits 0-3 brightness
-    std::uint8_t obsel = 0;   // $2101: bits 5-7 sizes, 3-4 name select, 0-2 name base
-    std::uint8_t bgmode = 0;  // $2105: bits 0-2 mode, 3 BG3 priority, 4-7 16x16 tiles of BG1-4
-    std::array<std::uint8_t, 4> bgsc{}; // $2107-$210A: bits 2-6 map base (1 K-word steps), 0-1 size
+    std::uint8_t inidisp = 0;            // $2100: bit 7 forced blank, bits 0-3 brightness
+    std::uint8_t obsel = 0;              // $2101: bits 5-7 sizes, 3-4 name select, 0-2 name base
+    std::uint8_t bgmode = 0;             // $2105: bits 0-2 mode, 3 BG3 priority, 4-7 16x16 tiles of BG1-4
+    std::array<std::uint8_t, 4> bgsc{};  // $2107-$210A: bits 2-6 map base (1 K-word steps), 0-1 size
     std::array<std::uint8_t, 2> bgnba{}; // $210B-$210C: a nibble a BG, tile base in 4 K-word steps
     std::array<std::uint16_t, 4> hofs{};
     std::array<std::uint16_t, 4> vofs{};
-    std::uint8_t tm = 0; // $212C: bits 0-4 BG1-4 and objects on the main screen
+    std::uint8_t tm = 0;          // $212C: bits 0-4 BG1-4 and objects on the main screen
     std::uint8_t firstsprite = 0; // the object that the priority rotation starts with
 };
 

@@ -7,6 +7,7 @@
 #include "formats/littleendian.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <utility>
@@ -59,10 +60,9 @@ Outcome<std::pair<std::size_t, std::size_t>> bstcolours(const std::string& bytes
             getlittle(bytes, layout.ppuclock + ram, 4) != cpu) {
             return false;
         }
-        const bool versions =
-            !layout.ppuversions || (colours + kCgramBytes + kPpuVersionsLength <= bytes.size() &&
-                                    bytes.compare(colours + kCgramBytes, kPpuVersionsLength, kPpuVersions,
-                                                  kPpuVersionsLength) == 0);
+        const bool versions = !layout.ppuversions || (colours + kCgramBytes + kPpuVersionsLength <= bytes.size() &&
+                                                      bytes.compare(colours + kCgramBytes, kPpuVersionsLength,
+                                                                    kPpuVersions, kPpuVersionsLength) == 0);
         return versions && (layout.vrammask == 0 || getlittle(bytes, colours - layout.vrammask, 4) == kVramMask);
     };
     std::size_t nearest = bytes.size();
@@ -86,54 +86,179 @@ bool ishex(const std::string& bytes, std::size_t at, std::size_t length)
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-// The screen state of the Balanced profile, from where its colours stand:
-// video RAM (stored as 128 KiB, the upper half unused) before them, the
-// object table right before them, the registers' fields after them, each
-// decoded as the PPU keeps it (byte addresses, the fields of a register
-// apart).
-constexpr std::size_t kBalanced = 1;
-constexpr std::size_t kBalancedVramBefore = 349816 - 218200;
-constexpr std::size_t kOamBytes = 544;
-constexpr std::size_t kBalancedFields = 202;
+// The PPU's registers as the bsnes family keeps them: each field of a
+// register apart, addresses as byte addresses.
+struct PpuFields {
+    bool blank = false;
+    int brightness = 0;
+    int basesize = 0;
+    int nameselect = 0;
+    int objectbase = 0; // byte address
+    int firstsprite = 0;
+    int mode = 0;
+    bool bg3priority = false;
+    std::array<bool, 4> largetiles{};
+    std::array<int, 4> mapbase{}; // byte addresses
+    std::array<int, 4> mapsize{};
+    std::array<int, 4> tilebase{}; // byte addresses
+    std::array<int, 4> hofs{};
+    std::array<int, 4> vofs{};
+    std::array<bool, 5> mainscreen{}; // BG1-4, objects
+};
 
-// None where the state ends before its last field.
-std::optional<ScreenState> balancedscreen(const std::string& bytes, std::size_t colours)
+PpuRegisters registersof(const PpuFields& fields)
 {
-    if (colours < kBalancedVramBefore || bytes.size() < colours + kCgramBytes + kBalancedFields) {
+    PpuRegisters registers;
+    registers.inidisp = static_cast<std::uint8_t>((fields.blank ? 0x80 : 0) | (fields.brightness & 0xF));
+    registers.obsel = static_cast<std::uint8_t>((fields.basesize & 7) << 5 | (fields.nameselect & 3) << 3 |
+                                                (fields.objectbase >> 14 & 3));
+    registers.firstsprite = static_cast<std::uint8_t>(fields.firstsprite);
+    int bgmode = (fields.mode & 7) | (fields.bg3priority ? 8 : 0);
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        bgmode |= fields.largetiles[bg] ? 0x10 << bg : 0;
+        registers.bgsc[bg] = static_cast<std::uint8_t>((fields.mapbase[bg] >> 11) << 2 | (fields.mapsize[bg] & 3));
+        registers.bgnba[bg / 2] =
+            static_cast<std::uint8_t>(registers.bgnba[bg / 2] | (fields.tilebase[bg] >> 13 & 0xF) << (4 * (bg & 1)));
+        registers.hofs[bg] = static_cast<std::uint16_t>(fields.hofs[bg]);
+        registers.vofs[bg] = static_cast<std::uint16_t>(fields.vofs[bg]);
+    }
+    registers.bgmode = static_cast<std::uint8_t>(bgmode);
+    for (std::size_t layer = 0; layer < fields.mainscreen.size(); ++layer) {
+        registers.tm = static_cast<std::uint8_t>(registers.tm | (fields.mainscreen[layer] ? 1 << layer : 0));
+    }
+    return registers;
+}
+
+// Little-endian fields of a state, from `at` on.
+struct StateBytes {
+    const std::string& bytes;
+    int byte(std::size_t at) const { return static_cast<std::uint8_t>(bytes[at]); }
+    int word(std::size_t at) const { return static_cast<int>(getlittle(bytes, at, 2)); }
+    int dword(std::size_t at) const { return static_cast<int>(getlittle(bytes, at, 4)); }
+};
+
+constexpr std::size_t kOamBytes = 544;
+
+// The screen state of a profile, from where its colours stand: video RAM
+// `vrambefore` bytes before them, the object table right before them, and
+// `fields` after them, as `decode` reads them; none where the state ends
+// before its last field.
+std::optional<ScreenState> screenof(const std::string& bytes, std::size_t colours, std::size_t vrambefore,
+                                    std::size_t fields, PpuFields (*decode)(const StateBytes& state, std::size_t r))
+{
+    if (colours < vrambefore || bytes.size() < colours + kCgramBytes + fields) {
         return std::nullopt;
     }
-    const auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
-    const auto word = [&bytes](std::size_t at) { return static_cast<std::uint16_t>(getlittle(bytes, at, 2)); };
+    const StateBytes state{bytes};
     ScreenState screen;
-    const std::size_t vram = colours - kBalancedVramBefore;
     for (std::size_t k = 0; k < screen.vram.size(); ++k) {
-        screen.vram[k] = byte(vram + k);
+        screen.vram[k] = static_cast<std::uint8_t>(state.byte(colours - vrambefore + k));
     }
     for (std::size_t k = 0; k < kOamBytes; ++k) {
-        screen.oam[k] = byte(colours - kOamBytes + k);
+        screen.oam[k] = static_cast<std::uint8_t>(state.byte(colours - kOamBytes + k));
     }
     for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
-        screen.cgram[k] = word(colours + 2 * k);
+        screen.cgram[k] = static_cast<std::uint16_t>(state.word(colours + 2 * k));
     }
-    const std::size_t r = colours + kCgramBytes;
-    PpuRegisters& registers = screen.registers;
-    registers.inidisp = static_cast<std::uint8_t>((byte(r + 33) != 0 ? 0x80 : 0) | (byte(r + 34) & 0xF));
-    registers.obsel =
-        static_cast<std::uint8_t>((byte(r + 35) & 7) << 5 | (byte(r + 36) & 3) << 3 | (word(r + 37) >> 14 & 3));
-    registers.firstsprite = byte(r + 44);
-    std::uint8_t bgmode = static_cast<std::uint8_t>((byte(r + 51) & 7) | (byte(r + 50) != 0 ? 8 : 0));
-    for (std::size_t bg = 0; bg < 4; ++bg) {
-        bgmode = static_cast<std::uint8_t>(bgmode | (byte(r + 46 + bg) != 0 ? 0x10 << bg : 0));
-        registers.bgsc[bg] = static_cast<std::uint8_t>((word(r + 59 + 2 * bg) >> 11) << 2 | (byte(r + 67 + bg) & 3));
-        const int nibble = word(r + 71 + 2 * bg) >> 13 & 0xF;
-        registers.bgnba[bg / 2] = static_cast<std::uint8_t>(registers.bgnba[bg / 2] | nibble << (4 * (bg & 1)));
-        registers.hofs[bg] = word(r + 84 + 2 * bg);
-        registers.vofs[bg] = word(r + 92 + 2 * bg);
-        registers.tm = static_cast<std::uint8_t>(registers.tm | (byte(r + 158 + bg) != 0 ? 1 << bg : 0));
-    }
-    registers.bgmode = bgmode;
-    registers.tm = static_cast<std::uint8_t>(registers.tm | (byte(r + 162) != 0 ? 0x10 : 0));
+    screen.registers = registersof(decode(state, colours + kCgramBytes));
     return screen;
+}
+
+// The fields after the colours (R), formats.md 10.1.3-10.1.5: Balanced's of
+// native sizes; Accuracy's with 4-byte fields of odd widths and a block a
+// BG; Performance's with 4-byte fields and a block of 606 bytes a BG.
+PpuFields balancedfields(const StateBytes& state, std::size_t r)
+{
+    PpuFields fields;
+    fields.blank = state.byte(r + 33) != 0;
+    fields.brightness = state.byte(r + 34);
+    fields.basesize = state.byte(r + 35);
+    fields.nameselect = state.byte(r + 36);
+    fields.objectbase = state.word(r + 37);
+    fields.firstsprite = state.byte(r + 44);
+    fields.bg3priority = state.byte(r + 50) != 0;
+    fields.mode = state.byte(r + 51);
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        fields.largetiles[bg] = state.byte(r + 46 + bg) != 0;
+        fields.mapbase[bg] = state.word(r + 59 + 2 * bg);
+        fields.mapsize[bg] = state.byte(r + 67 + bg);
+        fields.tilebase[bg] = state.word(r + 71 + 2 * bg);
+        fields.hofs[bg] = state.word(r + 84 + 2 * bg);
+        fields.vofs[bg] = state.word(r + 92 + 2 * bg);
+        fields.mainscreen[bg] = state.byte(r + 158 + bg) != 0;
+    }
+    fields.mainscreen[4] = state.byte(r + 162) != 0;
+    return fields;
+}
+
+PpuFields accuracyfields(const StateBytes& state, std::size_t r)
+{
+    constexpr std::size_t kBackground = 87;
+    constexpr std::size_t kBackgroundBytes = 112;
+    PpuFields fields;
+    fields.blank = state.byte(r + 29) != 0;
+    fields.brightness = state.dword(r + 30);
+    fields.bg3priority = state.byte(r + 43) != 0;
+    fields.mode = state.byte(r + 44);
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        const std::size_t at = r + kBackground + kBackgroundBytes * bg;
+        fields.tilebase[bg] = state.word(at + 4);
+        fields.mapbase[bg] = state.word(at + 6);
+        fields.mapsize[bg] = state.dword(at + 8);
+        fields.largetiles[bg] = state.byte(at + 16) != 0;
+        fields.mainscreen[bg] = state.byte(at + 29) != 0;
+        fields.hofs[bg] = state.word(at + 31);
+        fields.vofs[bg] = state.word(at + 33);
+    }
+    fields.mainscreen[4] = state.byte(r + 2772) != 0;
+    fields.basesize = state.dword(r + 2775);
+    fields.nameselect = state.dword(r + 2779);
+    fields.objectbase = state.word(r + 2783);
+    fields.firstsprite = state.byte(r + 2785);
+    return fields;
+}
+
+PpuFields performancefields(const StateBytes& state, std::size_t r)
+{
+    constexpr std::size_t kBackgroundBytes = 606;
+    PpuFields fields;
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        const std::size_t at = r + kBackgroundBytes * bg;
+        fields.largetiles[bg] = state.byte(at + 12) != 0;
+        fields.mapbase[bg] = state.dword(at + 17);
+        fields.mapsize[bg] = state.dword(at + 21);
+        fields.tilebase[bg] = state.dword(at + 25);
+        fields.hofs[bg] = state.dword(at + 29);
+        fields.vofs[bg] = state.dword(at + 33);
+        fields.mainscreen[bg] = state.byte(at + 37) != 0;
+    }
+    fields.basesize = state.dword(r + 2440);
+    fields.nameselect = state.dword(r + 2444);
+    fields.objectbase = state.dword(r + 2448);
+    fields.firstsprite = state.dword(r + 2452);
+    fields.mainscreen[4] = state.byte(r + 2456) != 0;
+    fields.blank = state.byte(r + 15058) != 0;
+    fields.brightness = state.dword(r + 15059);
+    fields.bg3priority = state.byte(r + 15068) != 0;
+    fields.mode = state.dword(r + 15069);
+    return fields;
+}
+
+// Each profile's video RAM before its colours (Balanced keeps 128 KiB, its
+// upper half unused) and the bytes of its fields after them.
+std::optional<ScreenState> balancedscreen(const std::string& bytes, std::size_t colours)
+{
+    return screenof(bytes, colours, 349816 - 218200, 202, balancedfields);
+}
+
+std::optional<ScreenState> accuracyscreen(const std::string& bytes, std::size_t colours)
+{
+    return screenof(bytes, colours, 284280 - 218200, 2923, accuracyfields);
+}
+
+std::optional<ScreenState> performancescreen(const std::string& bytes, std::size_t colours)
+{
+    return screenof(bytes, colours, 288261 - 222181, 15132, performancefields);
 }
 
 // bsnes-mercury and higan v094, which differ by one byte of the CPU's state
@@ -146,11 +271,12 @@ Read readmercury(const std::string& bytes)
         std::size_t ppuclock;
         std::size_t colours;
         bool ppuversions;
+        std::optional<ScreenState> (*screen)(const std::string& bytes, std::size_t colours);
     };
     constexpr Profile kProfiles[] = {
-        {"Accuracy", 207938, 284280, true},
-        {"Balanced", 207938, 349816, true},
-        {"Performance", 211919, 288261, false},
+        {"Accuracy", 207938, 284280, true, accuracyscreen},
+        {"Balanced", 207938, 349816, true, balancedscreen},
+        {"Performance", 211919, 288261, false, performancescreen},
     };
     constexpr std::size_t kCpuClock = 653;
     const Profile* known = nullptr;
@@ -175,10 +301,9 @@ Read readmercury(const std::string& bytes)
         return refused(MemoryProblem::bstcgram);
     }
     const MemoryMaker maker = colours.value.first == 0 ? MemoryMaker::bsnesmercury : MemoryMaker::higan;
-    Read read = accepted(maker, littlewords(bytes, colours.value.second, kCgramWords), textf(kProfileDetail, known->name));
-    if (known == &kProfiles[kBalanced]) {
-        read.value.screen = balancedscreen(bytes, colours.value.second);
-    }
+    Read read =
+        accepted(maker, littlewords(bytes, colours.value.second, kCgramWords), textf(kProfileDetail, known->name));
+    read.value.screen = known->screen(bytes, colours.value.second);
     return read;
 }
 
@@ -213,8 +338,8 @@ Read readbsnes(const std::string& bytes)
     std::vector<MemoryMaker> makers;
     for (const Variant& v : kVariants) {
         if (version == v.version) {
-            layouts.push_back({kCpuClock, v.ppuclock, fast ? v.fastcolours : v.accuratecolours, false,
-                               fast ? 0 : kVramMaskBefore});
+            layouts.push_back(
+                {kCpuClock, v.ppuclock, fast ? v.fastcolours : v.accuratecolours, false, fast ? 0 : kVramMaskBefore});
             makers.push_back(v.maker);
         }
     }
@@ -297,9 +422,6 @@ Unwrapped unrunlength(const std::string& bytes)
     return {MemoryProblem::none, out};
 }
 
-Read readbsa(const std::string&)
-{
-    return refused(MemoryProblem::bsa);
-}
+Read readbsa(const std::string&) { return refused(MemoryProblem::bsa); }
 
 } // namespace states

@@ -1,6 +1,6 @@
-// The screen redrawn from bsnes-mercury's Balanced states of the games
-// corpus, beside the core's own frame of the same moment: every pixel the
-// same at 5 bits a channel.
+// The screen redrawn from bsnes-mercury's states of the games corpus, of each
+// of its profiles, beside the core's own frame of the same moment: every
+// pixel the same at 5 bits a channel.
 #include "formats/colourmemory.h"
 #include "formats/picture.h"
 #include "formats/screen/renderer.h"
@@ -21,13 +21,15 @@ std::string bytesof(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The pixels of the redrawn screen whose 5-bit channels are not the frame's.
+// The pixels of the redrawn screen whose 5-bit channels are not the
+// frame's; of a frame twice as wide (Accuracy's), its even columns.
 int pixelsoff(const RenderedScreen& screen, const Pixels& frame)
 {
+    const int across = frame.width / kScreenWidth;
     int off = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            const Rgb shown = frame.colour(x, y);
+            const Rgb shown = frame.colour(across * x, y);
             const std::uint16_t word = screen.pixels[static_cast<std::size_t>(y * kScreenWidth + x)].colour;
             const bool same = (shown.red >> 3) == (word & 31) && (shown.green >> 3) == (word >> 5 & 31) &&
                               (shown.blue >> 3) == (word >> 10 & 31);
@@ -47,7 +49,20 @@ const FieldOneOff kFieldsOneOff[] = {
     {"OBSEL", [](PpuRegisters& registers) { ++registers.obsel; }},
 };
 
-TEST(Screen, BalancedStatesAreRedrawnAsTheCoreDrewThem)
+// The states of each profile: the corpus's own (Balanced, its frames in
+// shots/), and those of Accuracy and Performance, each frame beside its state.
+struct Profile {
+    const char* folder;
+    const char* extension;
+    bool frameinshots;
+};
+constexpr Profile kProfiles[] = {
+    {"states", ".bst", true},
+    {"states/bsnes-mercury-accuracy", ".state", false},
+    {"states/bsnes-mercury-performance", ".state", false},
+};
+
+TEST(Screen, StatesOfEveryProfileAreRedrawnAsTheCoreDrewThem)
 {
     const std::filesystem::path games = otherprogramsfiles("games");
     if (!std::filesystem::exists(games / "states")) {
@@ -55,26 +70,31 @@ TEST(Screen, BalancedStatesAreRedrawnAsTheCoreDrewThem)
     }
     int states = 0;
     int offbyone[std::size(kFieldsOneOff)] = {};
-    for (const auto& entry : std::filesystem::directory_iterator(games / "states")) {
-        if (entry.path().extension() != ".bst") {
-            continue;
+    for (const Profile& profile : kProfiles) {
+        for (const auto& entry : std::filesystem::directory_iterator(games / profile.folder)) {
+            if (entry.path().extension() != profile.extension) {
+                continue;
+            }
+            const std::string shot = std::string(profile.folder) + "/" + entry.path().stem().string();
+            const Outcome<ColourMemory, MemoryProblem> memory =
+                readcolourmemory(entry.path().filename().string(), bytesof(entry.path()));
+            ASSERT_TRUE(memory.ok() && memory.value.screen) << shot;
+            const std::filesystem::path framefile = profile.frameinshots
+                                                        ? games / "shots" / (entry.path().stem().string() + ".png")
+                                                        : std::filesystem::path(entry.path()).replace_extension(".png");
+            const Outcome<Pixels, PictureProblem> frame = readpicture(bytesof(framefile));
+            ASSERT_TRUE(frame.ok()) << shot;
+            const RenderedScreen screen = renderscreen(*memory.value.screen);
+            EXPECT_EQ(screen.undrawn, "") << shot;
+            EXPECT_EQ(pixelsoff(screen, frame.value), 0) << shot;
+            // A field read one off shows: the scroll of BG1 across and down, OBSEL.
+            for (const auto& change : kFieldsOneOff) {
+                ScreenState moved = *memory.value.screen;
+                change.apply(moved.registers);
+                offbyone[&change - kFieldsOneOff] += pixelsoff(renderscreen(moved), frame.value);
+            }
+            ++states;
         }
-        const std::string shot = entry.path().stem().string();
-        const Outcome<ColourMemory, MemoryProblem> memory =
-            readcolourmemory(entry.path().filename().string(), bytesof(entry.path()));
-        ASSERT_TRUE(memory.ok() && memory.value.screen) << shot;
-        const Outcome<Pixels, PictureProblem> frame = readpicture(bytesof(games / "shots" / (shot + ".png")));
-        ASSERT_TRUE(frame.ok()) << shot;
-        const RenderedScreen screen = renderscreen(*memory.value.screen);
-        EXPECT_EQ(screen.undrawn, "") << shot;
-        EXPECT_EQ(pixelsoff(screen, frame.value), 0) << shot;
-        // A field read one off shows: the scroll of BG1 across and down, OBSEL.
-        for (const auto& change : kFieldsOneOff) {
-            ScreenState moved = *memory.value.screen;
-            change.apply(moved.registers);
-            offbyone[&change - kFieldsOneOff] += pixelsoff(renderscreen(moved), frame.value);
-        }
-        ++states;
     }
     EXPECT_GT(states, 0);
     for (std::size_t k = 0; k < std::size(kFieldsOneOff); ++k) {
