@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace states {
 
@@ -87,6 +88,65 @@ std::string s9xgame(const std::string& bytes, const Block& name)
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t kVramBytes = 65536;
+constexpr std::size_t kFillRamRegisters = 0x2140; // FIL holds $0000-$7FFF: register $21xx at FIL + 0x21xx
+
+// The screen state of a freeze file (formats.md 10.2): video RAM the block
+// "VRA"; the object table and the scroll, BG by BG, in the block "PPU" (from
+// version 11 on one byte later past its byte 63); the registers as the game
+// last wrote them in "FIL", snes9x's copy of every $21xx write. None without
+// those blocks.
+std::optional<ScreenState> s9xscreen(const std::string& bytes, const std::vector<Block>& blocks, std::size_t ppu,
+                                     int version, const std::vector<ColourWord>& colours)
+{
+    const auto block = [&blocks](const char* name, std::size_t shortest) -> const Block* {
+        for (const Block& b : blocks) {
+            if (b.name == name && b.length >= shortest) {
+                return &b;
+            }
+        }
+        return nullptr;
+    };
+    const Block* vram = block("VRA", kVramBytes);
+    const Block* fill = block("FIL", kFillRamRegisters);
+    if (vram == nullptr || fill == nullptr) {
+        return std::nullopt;
+    }
+    const auto field = [version](std::size_t offset) {
+        return version < kS9xSavedByte && offset >= 63 ? offset - 1 : offset;
+    };
+    const auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const auto bigword = [&byte](std::size_t at) { return static_cast<std::uint16_t>(byte(at) << 8 | byte(at + 1)); };
+    ScreenState screen;
+    for (std::size_t k = 0; k < kVramBytes; ++k) {
+        screen.vram[k] = byte(vram->at + k);
+    }
+    for (std::size_t k = 0; k < screen.oam.size(); ++k) {
+        screen.oam[k] = byte(ppu + field(2003) + k);
+    }
+    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
+        screen.cgram[k] = colours[k].value;
+    }
+    const auto reg = [&byte, fill](std::size_t address) { return byte(fill->at + address); };
+    PpuRegisters& registers = screen.registers;
+    registers.inidisp = reg(0x2100);
+    registers.obsel = reg(0x2101);
+    registers.bgmode = reg(0x2105);
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        registers.bgsc[bg] = reg(0x2107 + bg);
+        registers.hofs[bg] = bigword(ppu + 16 + 11 * bg);
+        registers.vofs[bg] = bigword(ppu + 18 + 11 * bg);
+    }
+    registers.bgnba = {reg(0x210B), reg(0x210C)};
+    registers.tm = reg(0x212C);
+    registers.firstsprite = byte(ppu + field(2547));
+    return screen;
+}
+
+} // namespace
+
 Read readsnes9x(const std::string& bytes)
 {
     if (startswith(bytes, kS9xOldSignature)) {
@@ -138,6 +198,7 @@ Read readsnes9x(const std::string& bytes)
     }
     Read read = accepted(MemoryMaker::snes9x, words, textf(kVersionDetail, std::to_string(version).c_str()));
     read.value.game = s9xgame(bytes, blocks.value.front());
+    read.value.screen = s9xscreen(bytes, blocks.value, ppu, version, words);
     return read;
 }
 

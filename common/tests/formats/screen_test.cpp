@@ -1,6 +1,6 @@
-// The screen redrawn from bsnes-mercury's states of the games corpus, of each
-// of its profiles, beside the core's own frame of the same moment: every
-// pixel the same at 5 bits a channel.
+// The screen redrawn from the states of the games corpus, of each core that
+// is read, beside the core's own frame of the same moment: every pixel the
+// same at 5 bits a channel.
 #include "formats/colourmemory.h"
 #include "formats/picture.h"
 #include "formats/screen/renderer.h"
@@ -49,8 +49,9 @@ const FieldOneOff kFieldsOneOff[] = {
     {"OBSEL", [](PpuRegisters& registers) { ++registers.obsel; }},
 };
 
-// The states of each profile: the corpus's own (Balanced, its frames in
-// shots/), and those of Accuracy and Performance, each frame beside its state.
+// The states of each core: the corpus's own (bsnes-mercury Balanced, its
+// frames in shots/), and those of Accuracy, Performance and snes9x's libretro
+// core, each frame beside its state.
 struct Profile {
     const char* folder;
     const char* extension;
@@ -60,6 +61,7 @@ constexpr Profile kProfiles[] = {
     {"states", ".bst", true},
     {"states/bsnes-mercury-accuracy", ".state", false},
     {"states/bsnes-mercury-performance", ".state", false},
+    {"states/snes9x", ".000", false},
 };
 
 TEST(Screen, StatesOfEveryProfileAreRedrawnAsTheCoreDrewThem)
