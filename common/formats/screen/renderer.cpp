@@ -202,9 +202,19 @@ RenderedScreen renderscreen(const ScreenState& state)
     const int mode = registers.bgmode & 7;
     RenderedScreen screen;
     screen.pixels.resize(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
-    if (mode > 1) {
-        screen.undrawn = "mode " + std::to_string(mode);
-    }
+    // What the state uses that is not drawn, named.
+    const auto undrawn = [&screen](bool uses, const std::string& what) {
+        if (uses) {
+            screen.undrawn += (screen.undrawn.empty() ? "" : ", ") + what;
+        }
+    };
+    undrawn(mode > 1, "mode " + std::to_string(mode));
+    // An enabled mosaic of size 1 x 1 shows nothing.
+    undrawn((registers.mosaic & 0xF) != 0 && (registers.mosaic >> 4) != 0, "mosaic");
+    undrawn((registers.tmw & 0x1F) != 0, "windows");
+    undrawn((registers.cgadsub & 0x3F) != 0 && (registers.cgwsel & 0x30) != 0x30, "colour math");
+    undrawn((registers.setini & 0x08) != 0, "pseudo-hires");
+    undrawn((registers.setini & 0x01) != 0, "interlace");
     const bool blank = (registers.inidisp & 0x80) != 0;
     const int brightness = registers.inidisp & 0xF;
     const Slot* order = mode == 0                     ? std::begin(kMode0Order)

@@ -3,7 +3,7 @@
 // flips, scroll) and the objects of every OBSEL size, in each mode's order of
 // layers and priorities, with the brightness. Colour math, windows, mosaic,
 // hires and the other modes are not drawn: `undrawn` names what the state
-// uses of them.
+// uses of them ("mode 7, colour math"), as far as its reader reads them.
 #pragma once
 
 #include "formats/screen/screenstate.h"

@@ -18,6 +18,12 @@ struct PpuRegisters {
     std::array<std::uint16_t, 4> vofs{};
     std::uint8_t tm = 0;          // $212C: bits 0-4 BG1-4 and objects on the main screen
     std::uint8_t firstsprite = 0; // the object that the priority rotation starts with
+    // What is not drawn yet, read where a state's reader has it (0 elsewhere):
+    std::uint8_t mosaic = 0;  // $2106: bits 4-7 size - 1, bits 0-3 BG1-4 enabled
+    std::uint8_t tmw = 0;     // $212E: windows on the main screen
+    std::uint8_t cgwsel = 0;  // $2130: bits 4-5 where colour math is prevented (3: always)
+    std::uint8_t cgadsub = 0; // $2131: bits 0-5 the layers with colour math
+    std::uint8_t setini = 0;  // $2133: bit 3 pseudo-hires, bit 0 interlace
 };
 
 struct ScreenState {

@@ -104,6 +104,12 @@ struct PpuFields {
     std::array<int, 4> hofs{};
     std::array<int, 4> vofs{};
     std::array<bool, 5> mainscreen{}; // BG1-4, objects
+    // What is not drawn yet, as registers, where the profile's fields are read.
+    int mosaic = 0;
+    int tmw = 0;
+    int cgwsel = 0;
+    int cgadsub = 0;
+    int setini = 0;
 };
 
 PpuRegisters registersof(const PpuFields& fields)
@@ -126,6 +132,11 @@ PpuRegisters registersof(const PpuFields& fields)
     for (std::size_t layer = 0; layer < fields.mainscreen.size(); ++layer) {
         registers.tm = static_cast<std::uint8_t>(registers.tm | (fields.mainscreen[layer] ? 1 << layer : 0));
     }
+    registers.mosaic = static_cast<std::uint8_t>(fields.mosaic);
+    registers.tmw = static_cast<std::uint8_t>(fields.tmw);
+    registers.cgwsel = static_cast<std::uint8_t>(fields.cgwsel);
+    registers.cgadsub = static_cast<std::uint8_t>(fields.cgadsub);
+    registers.setini = static_cast<std::uint8_t>(fields.setini);
     return registers;
 }
 
@@ -188,6 +199,17 @@ PpuFields balancedfields(const StateBytes& state, std::size_t r)
         fields.mainscreen[bg] = state.byte(r + 158 + bg) != 0;
     }
     fields.mainscreen[4] = state.byte(r + 162) != 0;
+    // Of what is not drawn: MOSAIC's enables, TMW, CGWSEL, CGADSUB, SETINI.
+    for (std::size_t k = 0; k < 6; ++k) {
+        fields.mosaic |= k < 4 && state.byte(r + 53 + k) != 0 ? 1 << k : 0;
+        fields.tmw |= k < 5 && state.byte(r + 168 + k) != 0 ? 1 << k : 0;
+        fields.cgadsub |= state.byte(r + 184 + k) != 0 ? 1 << k : 0;
+    }
+    fields.mosaic |= (state.byte(r + 52) & 0xF) << 4;
+    fields.cgwsel = (state.byte(r + 178) & 3) << 6 | (state.byte(r + 179) & 3) << 4 |
+                    (state.byte(r + 180) != 0 ? 2 : 0) | (state.byte(r + 181) != 0 ? 1 : 0);
+    fields.cgadsub |= (state.byte(r + 182) != 0 ? 0x80 : 0) | (state.byte(r + 183) != 0 ? 0x40 : 0);
+    fields.setini = (state.byte(r + 196) != 0 ? 8 : 0) | (state.byte(r + 201) != 0 ? 1 : 0);
     return fields;
 }
 

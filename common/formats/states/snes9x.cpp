@@ -141,6 +141,11 @@ std::optional<ScreenState> s9xscreen(const std::string& bytes, const std::vector
     }
     registers.bgnba = {reg(0x210B), reg(0x210C)};
     registers.tm = reg(0x212C);
+    registers.mosaic = reg(0x2106);
+    registers.tmw = reg(0x212E);
+    registers.cgwsel = reg(0x2130);
+    registers.cgadsub = reg(0x2131);
+    registers.setini = reg(0x2133);
     registers.firstsprite = byte(ppu + field(2547));
     return screen;
 }

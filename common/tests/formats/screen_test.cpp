@@ -104,4 +104,20 @@ TEST(Screen, StatesOfEveryProfileAreRedrawnAsTheCoreDrewThem)
     }
 }
 
+// A state that uses what is not drawn names it: snes9x's of a game's title
+// with colour math and windows on.
+TEST(Screen, WhatIsNotDrawnIsNamed)
+{
+    const std::filesystem::path states = otherprogramsfiles("states");
+    const std::filesystem::path file = states / "snes9x-aat-smwtitledemo.000";
+    if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << "the savestates of other programs are absent: " << states.string();
+    }
+    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory("smw.000", bytesof(file));
+    ASSERT_TRUE(memory.ok() && memory.value.screen);
+    const std::string undrawn = renderscreen(*memory.value.screen).undrawn;
+    EXPECT_NE(undrawn.find("colour math"), std::string::npos) << undrawn;
+    EXPECT_NE(undrawn.find("windows"), std::string::npos) << undrawn;
+}
+
 } // namespace
