@@ -331,6 +331,85 @@ Read readmercury(const std::string& bytes)
 
 // bsnes v115 and later, and bsnes-hd: each version's layouts, the first
 // that holds. Two layouts of bsnes' own share the version text "115".
+// The screen state of bsnes v115.1's fast PPU (formats.md 10.4): video RAM
+// right before the colours, its I/O fields right before that, and after the
+// colours its 128 objects decoded, 10 bytes each (x 2, y + 1, character,
+// name select, v-flip, h-flip, priority, palette, size), from which the
+// object table is rebuilt; the addresses word addresses.
+constexpr std::size_t kFastIoBytes = 209;
+constexpr std::size_t kFastObjectBytes = 10;
+
+std::optional<ScreenState> bsnesfastscreen(const std::string& bytes, std::size_t colours)
+{
+    constexpr std::size_t kVram = 65536;
+    const std::size_t objects = colours + kCgramBytes;
+    if (colours < kVram + kFastIoBytes || bytes.size() < objects + 128 * kFastObjectBytes) {
+        return std::nullopt;
+    }
+    const StateBytes state{bytes};
+    ScreenState screen;
+    const std::size_t vram = colours - kVram;
+    for (std::size_t k = 0; k < kVram; ++k) {
+        screen.vram[k] = static_cast<std::uint8_t>(state.byte(vram + k));
+    }
+    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
+        screen.cgram[k] = static_cast<std::uint16_t>(state.word(colours + 2 * k));
+    }
+    for (std::size_t k = 0; k < 128; ++k) {
+        const std::size_t at = objects + kFastObjectBytes * k;
+        const int x = state.word(at);
+        screen.oam[4 * k] = static_cast<std::uint8_t>(x & 0xFF);
+        screen.oam[4 * k + 1] = static_cast<std::uint8_t>((state.byte(at + 2) - 1) & 0xFF);
+        screen.oam[4 * k + 2] = static_cast<std::uint8_t>(state.byte(at + 3));
+        // Attributes vhoopppN: v-flip at 5, h-flip at 6, priority at 7,
+        // palette at 8, the name select at 4.
+        screen.oam[4 * k + 3] = static_cast<std::uint8_t>(
+            (state.byte(at + 4) & 1) | (state.byte(at + 8) & 7) << 1 | (state.byte(at + 7) & 3) << 4 |
+            (state.byte(at + 6) != 0 ? 0x40 : 0) | (state.byte(at + 5) != 0 ? 0x80 : 0));
+        screen.oam[512 + k / 4] = static_cast<std::uint8_t>(
+            screen.oam[512 + k / 4] | ((x >> 8 & 1) | (state.byte(at + 9) != 0 ? 2 : 0)) << (2 * (k % 4)));
+    }
+    const std::size_t io = vram - kFastIoBytes;
+    PpuFields fields;
+    fields.blank = state.byte(io) != 0;
+    fields.brightness = state.byte(io + 1);
+    fields.bg3priority = state.byte(io + 7) != 0;
+    fields.mode = state.byte(io + 8);
+    fields.setini = (state.byte(io + 20) != 0 ? 1 : 0) | (state.byte(io + 22) != 0 ? 8 : 0);
+    const int mosaicsize = std::max(state.byte(io + 24), 1) - 1;
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        const std::size_t at = io + 52 + 26 * bg;
+        fields.tmw |= state.byte(at + 8) != 0 ? 1 << bg : 0;
+        fields.mainscreen[bg] = state.byte(at + 10) != 0;
+        fields.mosaic |= state.byte(at + 12) != 0 ? 1 << bg : 0;
+        // Word addresses here, byte addresses in the fields.
+        fields.tilebase[bg] = 2 * state.word(at + 13);
+        fields.mapbase[bg] = 2 * state.word(at + 15);
+        fields.mapsize[bg] = state.byte(at + 17);
+        fields.largetiles[bg] = state.byte(at + 18) != 0;
+        fields.hofs[bg] = state.word(at + 19);
+        fields.vofs[bg] = state.word(at + 21);
+    }
+    fields.mosaic |= mosaicsize << 4;
+    const std::size_t object = io + 156;
+    fields.tmw |= state.byte(object + 8) != 0 ? 0x10 : 0;
+    fields.mainscreen[4] = state.byte(object + 10) != 0;
+    fields.basesize = state.byte(object + 13);
+    fields.nameselect = state.byte(object + 14);
+    fields.objectbase = 2 * state.word(object + 15);
+    fields.firstsprite = state.byte(object + 17);
+    const std::size_t colour = io + 180;
+    fields.cgwsel = (state.dword(colour + 8) & 3) << 6 | (state.dword(colour + 12) & 3) << 4 |
+                    (state.byte(colour + 24) != 0 ? 2 : 0) | (state.byte(colour + 23) != 0 ? 1 : 0);
+    for (std::size_t k = 0; k < 4; ++k) {
+        fields.cgadsub |= state.byte(colour + 16 + k) != 0 ? 1 << k : 0;
+    }
+    fields.cgadsub |= (state.byte(colour + 16 + 5) != 0 ? 0x10 : 0) | (state.byte(colour + 16 + 6) != 0 ? 0x20 : 0) |
+                      (state.byte(colour + 25) != 0 ? 0x40 : 0) | (state.byte(colour + 26) != 0 ? 0x80 : 0);
+    screen.registers = registersof(fields);
+    return screen;
+}
+
 Read readbsnes(const std::string& bytes)
 {
     const std::size_t declared = getlittle(bytes, 4, 4);
@@ -372,8 +451,12 @@ Read readbsnes(const std::string& bytes)
     if (!colours.ok()) {
         return refused(MemoryProblem::bstcgram);
     }
-    return accepted(makers[colours.value.first], littlewords(bytes, colours.value.second, kCgramWords),
-                    textf(kBsnesDetail, version.c_str(), fast ? kFastPpu : kAccuratePpu));
+    Read read = accepted(makers[colours.value.first], littlewords(bytes, colours.value.second, kCgramWords),
+                         textf(kBsnesDetail, version.c_str(), fast ? kFastPpu : kAccuratePpu));
+    if (fast && version == "115.1") {
+        read.value.screen = bsnesfastscreen(bytes, colours.value.second);
+    }
+    return read;
 }
 
 } // namespace

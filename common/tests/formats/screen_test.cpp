@@ -1,6 +1,7 @@
 // The screen redrawn from the states of the games corpus, of each core that
 // is read, beside the core's own frame of the same moment: every pixel the
 // same at 5 bits a channel.
+#include "colour/widening.h"
 #include "formats/colourmemory.h"
 #include "formats/picture.h"
 #include "formats/screen/renderer.h"
@@ -21,19 +22,17 @@ std::string bytesof(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The pixels of the redrawn screen whose 5-bit channels are not the
-// frame's; of a frame twice as wide (Accuracy's), its even columns.
-int pixelsoff(const RenderedScreen& screen, const Pixels& frame)
+// The pixels of the redrawn screen whose words are not those of the frame
+// as `widening` made it; of a frame twice as wide (Accuracy's), its even
+// columns.
+int pixelsoff(const RenderedScreen& screen, const Pixels& frame, Widening widening = Widening::replicated)
 {
     const int across = frame.width / kScreenWidth;
     int off = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            const Rgb shown = frame.colour(across * x, y);
-            const std::uint16_t word = screen.pixels[static_cast<std::size_t>(y * kScreenWidth + x)].colour;
-            const bool same = (shown.red >> 3) == (word & 31) && (shown.green >> 3) == (word >> 5 & 31) &&
-                              (shown.blue >> 3) == (word >> 10 & 31);
-            off += same ? 0 : 1;
+            const ColourWord shown = narrowed(frame.colour(across * x, y), widening);
+            off += shown.value == screen.pixels[static_cast<std::size_t>(y * kScreenWidth + x)].colour ? 0 : 1;
         }
     }
     return off;
@@ -56,12 +55,14 @@ struct Profile {
     const char* folder;
     const char* extension;
     bool frameinshots;
+    Widening widening = Widening::replicated; // of the core's frames
 };
 constexpr Profile kProfiles[] = {
     {"states", ".bst", true},
     {"states/bsnes-mercury-accuracy", ".state", false},
     {"states/bsnes-mercury-performance", ".state", false},
     {"states/snes9x", ".000", false},
+    {"states/bsnes-115", ".state", false, Widening::gamma},
 };
 
 TEST(Screen, StatesOfEveryProfileAreRedrawnAsTheCoreDrewThem)
@@ -88,12 +89,12 @@ TEST(Screen, StatesOfEveryProfileAreRedrawnAsTheCoreDrewThem)
             ASSERT_TRUE(frame.ok()) << shot;
             const RenderedScreen screen = renderscreen(*memory.value.screen);
             EXPECT_EQ(screen.undrawn, "") << shot;
-            EXPECT_EQ(pixelsoff(screen, frame.value), 0) << shot;
+            EXPECT_EQ(pixelsoff(screen, frame.value, profile.widening), 0) << shot;
             // A field read one off shows: the scroll of BG1 across and down, OBSEL.
             for (const auto& change : kFieldsOneOff) {
                 ScreenState moved = *memory.value.screen;
                 change.apply(moved.registers);
-                offbyone[&change - kFieldsOneOff] += pixelsoff(renderscreen(moved), frame.value);
+                offbyone[&change - kFieldsOneOff] += pixelsoff(renderscreen(moved), frame.value, profile.widening);
             }
             ++states;
         }
