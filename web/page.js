@@ -51,6 +51,7 @@ const state = {
     rom: null, // { name, bytes }
     have: null, // { name, bytes }
     picture: null, // ImageData of the screenshot, where it is one
+    screen: null, // of a state: the findings' screen (each pixel's CGRAM index and layer)
     places: [],
     edits: new Map(), // place offset -> its 16 words as edited
     originals: new Map(), // place offset -> its 16 words in the ROM
@@ -102,6 +103,8 @@ async function takefile(file, slot) {
 // and editor (a file changed, or a search begins).
 function clearsearch() {
     closeplaces();
+    state.screen = null;
+    $('pixel-info').hidden = true;
     $('summary').textContent = '';
     $('timing').textContent = '';
     $('report').textContent = '';
@@ -172,10 +175,17 @@ function pictureat(event) {
 
 let drawnfrom = null;
 function startbox(event) {
+    if (state.screen) {
+        return;
+    }
     $('before').setPointerCapture(event.pointerId);
     drawnfrom = pictureat(event);
 }
 function growbox(event) {
+    if (state.screen) {
+        showpixel(event);
+        return;
+    }
     if (!drawnfrom) {
         return;
     }
@@ -228,6 +238,65 @@ async function search() {
     $('tsv-download').href = URL.createObjectURL(new Blob([table], { type: 'text/tab-separated-values' }));
     state.places = found.places.map(placeof);
     showplaces();
+    if (found.screen) {
+        showscreen(found.screen);
+    }
+}
+
+// ---- the screen that a state draws
+
+const kLayerNames = ['the backdrop', 'BG1', 'BG2', 'BG3', 'BG4', 'an object'];
+
+// The state's screen, each pixel its CGRAM colour as the PPU shows it, or
+// the edited word of its colour: the pixels of an edited colour alone change.
+function screenimage(screen, wordof) {
+    const image = new ImageData(screen.width, screen.height);
+    screen.pixels.forEach((pixel, k) => {
+        const [red, green, blue] = core.rgbof(core.brightened(wordof(pixel & 0xff), screen.brightness));
+        image.data.set([red, green, blue, 255], 4 * k);
+    });
+    return image;
+}
+
+function showscreen(screen) {
+    state.screen = screen;
+    for (const canvas of [$('before'), $('after')]) {
+        canvas.width = screen.width;
+        canvas.height = screen.height;
+    }
+    state.picture = screenimage(screen, (index) => screen.cgram[index]);
+    $('before').getContext('2d').putImageData(state.picture, 0, 0);
+    $('picture-panel').hidden = false;
+    $('pixel-info').hidden = false;
+}
+
+// The pixel of the state's screen under the pointer: its row, colour number,
+// word and layer, and the place of its row.
+function pixelof(event) {
+    const [x, y] = pictureat(event);
+    const pixel = state.screen.pixels[y * state.screen.width + x];
+    const index = pixel & 0xff;
+    const row = index >> 4;
+    const colour = index & 15;
+    const place = state.places.find((p) => p.row === row && colour >= p.first && colour <= p.last);
+    return { x, y, index, row, colour, layer: kLayerNames[pixel >> 8], place };
+}
+
+function showpixel(event) {
+    const pixel = pixelof(event);
+    const where = pixel.place ? `, at ${offsettext(pixel.place.open)} in the ROM` : ', found nowhere in the ROM';
+    $('pixel-info').textContent = `(${pixel.x}, ${pixel.y}): row ${pixel.row}, colour ${pixel.colour}, ` +
+        `${hex4(state.screen.cgram[pixel.index] & kColourBits)}, ${pixel.layer}${where}`;
+}
+
+// A click opens the place of the pixel's row at its colour.
+function openpixel(event) {
+    const pixel = pixelof(event);
+    if (!pixel.place) {
+        return;
+    }
+    openplace(pixel.place);
+    $(`colours`).querySelector(`.colour[data-slot="${pixel.colour}"] .word`).focus();
 }
 
 // How many of the colours searched for a place holds: "14 of the 29 colours",
@@ -266,6 +335,9 @@ function placeof(found) {
         label,
         counts: countsof(found),
         table: tableof(found),
+        row: found.row,
+        first: found.first,
+        last: found.last,
         offset: offsettext(found.offset),
         address: found.address,
         chance: String(found.chance),
@@ -471,6 +543,25 @@ function recolour() {
     if (!state.picture) {
         return;
     }
+    if (state.screen) {
+        // Each pixel's CGRAM index is known: the edited colours of a row's
+        // places recolour the pixels of those colours alone.
+        const words = [...state.screen.cgram];
+        for (const [offset, edited] of state.edits) {
+            const place = state.places.find((p) => p.open === offset);
+            if (place && place.row !== undefined) {
+                edited.forEach((word, slot) => {
+                    if (slot >= place.first && slot <= place.last &&
+                        (word & kColourBits) !== (state.originals.get(offset)[slot] & kColourBits)) {
+                        words[16 * place.row + slot] = word & kColourBits;
+                    }
+                });
+            }
+        }
+        $('after').getContext('2d').putImageData(screenimage(state.screen, (index) => words[index]), 0, 0);
+        $('after-figure').hidden = false;
+        return;
+    }
     const into = new Int32Array(kColourBits + 1).fill(-1);
     for (const [offset, edited] of state.edits) {
         state.originals.get(offset).forEach((word, slot) => {
@@ -610,6 +701,9 @@ function wire() {
     $('part').addEventListener('input', oncore(drawpicture));
     $('whole').addEventListener('click', oncore(() => { $('part').value = ''; drawpicture(); }));
     $('before').addEventListener('pointerdown', oncore(startbox));
+    // On a state's screen a click (after the pointer's own focus moves)
+    // opens the pixel's row.
+    $('before').addEventListener('click', oncore((event) => state.screen && openpixel(event)));
     $('before').addEventListener('pointermove', oncore(growbox));
     $('before').addEventListener('pointerup', oncore((event) => drawnfrom && endbox(event)));
     $('download-rom').addEventListener('click', oncore(downloadrom));

@@ -181,7 +181,11 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
 // its pixels on each layer (by Layer) and the objects that draw them.
 constexpr const char* kLayerNames[] = {"backdrop", "BG1", "BG2", "BG3", "BG4", "OBJ"};
 
-std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn)
+// Also each pixel's CGRAM index and layer (index | layer << 8, row by row)
+// and the brightness, for the page to show each pixel's row and to recolour
+// the pixels of an edited colour exactly.
+std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn,
+                       const RenderedScreen& screen, const std::vector<std::uint16_t>& cgram)
 {
     const auto rowjson = [&rows](std::size_t r) {
         Members pixels;
@@ -202,10 +206,19 @@ std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::strin
             .add("objects", slotsjson(objects))
             .json();
     };
+    const auto pixeljson = [&screen](std::size_t k) {
+        const ScreenPixel& pixel = screen.pixels[k];
+        return std::to_string(pixel.index | static_cast<int>(pixel.layer) << 8);
+    };
     return Members()
         .text("file", "screen.png")
         .text("undrawn", undrawn)
         .add("rows", array(rows.size(), rowjson))
+        .add("width", kScreenWidth)
+        .add("height", kScreenHeight)
+        .add("brightness", screen.brightness)
+        .add("cgram", array(cgram.size(), [&cgram](std::size_t k) { return std::to_string(cgram[k]); }))
+        .add("pixels", array(screen.pixels.size(), pixeljson))
         .json();
 }
 
@@ -242,8 +255,14 @@ std::string runjson(const Outcome<ColoursRun, RunProblem>& run, const RomReader&
         }
     }
     json.add("places", array(places.size(), [&](std::size_t k) { return places[k]; }));
-    if (report.onscreen) {
-        json.add("screen", screenjson(*report.onscreen, report.undrawn));
+    if (report.onscreen && done.screen) {
+        std::vector<std::uint16_t> cgram;
+        for (const PaletteWords& row : report.rows) {
+            for (const ColourWord word : row) {
+                cgram.push_back(word.value);
+            }
+        }
+        json.add("screen", screenjson(*report.onscreen, report.undrawn, *done.screen, cgram));
     }
     return json.add("problem", problemof(run.problem, done.message)).json() + "\n";
 }

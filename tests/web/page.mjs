@@ -343,6 +343,58 @@ for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scen
     await screenshot(page, shot);
 }
 
+// The state's screen in the page: drawn as the core drew its frame (every
+// pixel at 5 bits a channel); a pixel pointed at names its row and colour, a
+// click opens its row's place at that colour, and an edit of it recolours the
+// pixels of that colour alone.
+{
+    await dropfiles(page, [file('scene.state'), file('scene.sfc')]);
+    await pagesearch(page);
+    const findings = JSON.parse(runcli(kestrel, ['--json', 'scene.sfc', 'scene.state'], [file('scene.sfc'), file('scene.state')]).output);
+    const frame = [...fs.readFileSync(file('scene.png'))];
+    const off = await page.evaluate(async (bytes) => {
+        const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]), { colorSpaceConversion: 'none' });
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        canvas.getContext('2d').drawImage(bitmap, 0, 0);
+        const shot = canvas.getContext('2d').getImageData(0, 0, 256, 224).data;
+        const drawn = document.getElementById('before').getContext('2d').getImageData(0, 0, 256, 224).data;
+        let count = 0;
+        for (let at = 0; at < drawn.length; at += 4) {
+            count += [0, 1, 2].some((c) => drawn[at + c] >> 3 !== shot[at + c] >> 3) ? 1 : 0;
+        }
+        return count;
+    }, frame);
+    check(off === 0, `the scene state's screen in the page is ${off} pixels off the core's frame`);
+    // A pixel of row 0, whose place is x1001.
+    const target = findings.screen.pixels.findIndex((pixel) => (pixel & 0xf0) === 0 && (pixel & 0xff) !== 0);
+    const [x, y] = [target % 256, Math.floor(target / 256)];
+    const index = findings.screen.pixels[target] & 0xff;
+    const at = await page.evaluate(() => {
+        const canvas = document.getElementById('before');
+        const box = canvas.getBoundingClientRect();
+        return { left: box.left + canvas.clientLeft, top: box.top + canvas.clientTop, scale: canvas.clientWidth / canvas.width };
+    });
+    await page.mouse.move(at.left + (x + 0.5) * at.scale, at.top + (y + 0.5) * at.scale);
+    const info = await page.textContent('#pixel-info');
+    check(info.startsWith(`(${x}, ${y}): row 0, colour ${index}, `) && info.endsWith('at x1001 in the ROM'),
+        `the pixel (${x}, ${y}) pointed at says "${info}"`);
+    await page.mouse.click(at.left + (x + 0.5) * at.scale, at.top + (y + 0.5) * at.scale);
+    await page.waitForSelector('#editor:not([hidden])');
+    const opened = await page.evaluate(() => [document.getElementById('editor-heading').textContent,
+        document.activeElement.closest('.colour')?.dataset.slot]);
+    check(opened[0].endsWith('x1001') && opened[1] === String(index), `the click opened ${opened[0]} at colour ${opened[1]}`);
+    const before = await page.evaluate(() => [...document.getElementById('before').getContext('2d').getImageData(0, 0, 256, 224).data]);
+    await page.fill(`.colour[data-slot="${index}"] .word`, '0000');
+    await page.press(`.colour[data-slot="${index}"] .word`, 'Tab');
+    const after = await page.evaluate(() => [...document.getElementById('after').getContext('2d').getImageData(0, 0, 256, 224).data]);
+    const changed = findings.screen.pixels.map((_, k) => [0, 1, 2].some((c) => before[4 * k + c] !== after[4 * k + c]));
+    const ofcolour = findings.screen.pixels.map((pixel) => (pixel & 0xff) === index);
+    check(changed.every((change, k) => change === ofcolour[k]),
+        `the edit of colour ${index} changes ${changed.filter(Boolean).length} pixels, the colour has ${ofcolour.filter(Boolean).length}`);
+    await screenshot(page, 'state-edited');
+    await page.click('#reset-place');
+}
+
 // Two places of the scene edited, a word typed in each: the ROM changes
 // those two words alone, each keeping its bit 15, and one patch makes both.
 const scene = fs.readFileSync(file('scene.sfc'));

@@ -5,6 +5,7 @@
 // called from the page through embind.
 #include "colour/colour.h"
 #include "colour/widening.h"
+#include "formats/screen/renderer.h"
 #include "formats/tplfile.h"
 #include "modes/picturepart.h"
 #include "modes/searchinput.h"
@@ -107,6 +108,9 @@ std::uint16_t wordofrgb(int red, int green, int blue)
         .value;
 }
 
+// A word as the PPU shows it at a brightness of 0-15.
+std::uint16_t brightenedword(std::uint16_t word, int brightness) { return brightened(word, brightness); }
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tintcore)
@@ -119,4 +123,5 @@ EMSCRIPTEN_BINDINGS(tintcore)
     emscripten::function("rgbof", &rgbof);
     emscripten::function("wordofchannels", &wordofchannels);
     emscripten::function("wordofrgb", &wordofrgb);
+    emscripten::function("brightened", &brightenedword);
 }

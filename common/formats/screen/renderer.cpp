@@ -174,13 +174,13 @@ constexpr Slot kMode1Order[] = {{0, 3}, {1, 1}, {2, 1}, {0, 2}, {1, 0}, {2, 0}, 
 // Mode 1 with BG3's priority bit: BG3's high tiles in front of all.
 constexpr Slot kMode1Bg3Order[] = {{3, 1}, {0, 3}, {1, 1}, {2, 1}, {0, 2}, {1, 0}, {2, 0}, {0, 1}, {0, 0}, {3, 0}};
 
+} // namespace
+
 std::uint16_t brightened(std::uint16_t word, int brightness)
 {
     const auto channel = [&](int shift) { return ((word >> shift & 31) * brightness + kBrightest / 2) / kBrightest; };
     return static_cast<std::uint16_t>(channel(0) | channel(5) << 5 | channel(10) << 10);
 }
-
-} // namespace
 
 std::array<RowOnScreen, 16> rowsonscreen(const RenderedScreen& screen)
 {
@@ -216,7 +216,8 @@ RenderedScreen renderscreen(const ScreenState& state)
     undrawn((registers.setini & 0x08) != 0, "pseudo-hires");
     undrawn((registers.setini & 0x01) != 0, "interlace");
     const bool blank = (registers.inidisp & 0x80) != 0;
-    const int brightness = registers.inidisp & 0xF;
+    const int brightness = blank ? 0 : registers.inidisp & 0xF;
+    screen.brightness = brightness;
     const Slot* order = mode == 0                     ? std::begin(kMode0Order)
                         : (registers.bgmode & 8) != 0 ? std::begin(kMode1Bg3Order)
                                                       : std::begin(kMode1Order);

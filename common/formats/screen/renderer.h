@@ -37,9 +37,13 @@ inline constexpr int kScreenHeight = 224;
 struct RenderedScreen {
     std::vector<ScreenPixel> pixels; // kScreenWidth x kScreenHeight, row by row
     std::string undrawn;             // "" where the state uses nothing undrawn
+    int brightness = 0;              // 0-15, 0 in forced blank
 };
 
 RenderedScreen renderscreen(const ScreenState& state);
+
+// A colour word at a brightness of 0-15, as the PPU shows it.
+std::uint16_t brightened(std::uint16_t word, int brightness);
 
 inline constexpr std::size_t kLayers = 6;
 inline constexpr std::size_t kScreenObjects = 128;
