@@ -559,9 +559,13 @@ function recolour() {
             }
         }
         $('after').getContext('2d').putImageData(screenimage(state.screen, (index) => words[index]), 0, 0);
+        $('after-caption').textContent = 'After your edit: the pixels of the edited colours alone';
         $('after-figure').hidden = false;
         return;
     }
+    // A screenshot says nothing of rows: every pixel of an edited colour
+    // changes, whichever row it is drawn from.
+    $('after-caption').textContent = 'After your edit: a colour that two rows share changes in both';
     const into = new Int32Array(kColourBits + 1).fill(-1);
     for (const [offset, edited] of state.edits) {
         state.originals.get(offset).forEach((word, slot) => {

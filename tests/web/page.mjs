@@ -284,6 +284,8 @@ for (const [slot, rgb] of Object.entries(edits)) {
     check(pixel.join() === expected.join(), `colour ${slot}'s cell is drawn ${pixel} after the edit, not ${expected}`);
 }
 await screenshot(page, 'demo-edited');
+check((await page.textContent('#after-caption')).includes('two rows share'),
+    'the screenshot\'s after picture does not say that a colour shared by two rows changes in both');
 // Before and after side by side where they fit.
 const [before, after] = await page.evaluate(() => ['before', 'after'].map((id) => {
     const box = document.getElementById(id).getBoundingClientRect();
@@ -391,6 +393,7 @@ for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scen
     const ofcolour = findings.screen.pixels.map((pixel) => (pixel & 0xff) === index);
     check(changed.every((change, k) => change === ofcolour[k]),
         `the edit of colour ${index} changes ${changed.filter(Boolean).length} pixels, the colour has ${ofcolour.filter(Boolean).length}`);
+    check((await page.textContent('#after-caption')).includes('edited colours alone'), "the state's after picture does not say it is exact");
     await screenshot(page, 'state-edited');
     await page.click('#reset-place');
 }
