@@ -2,7 +2,6 @@
 
 #include "colour/widening.h"
 #include "console/console.h"
-#include "console/messages.h"
 #include "formats/picture.h"
 #include "kestreltexts.h"
 #include "modes/picturepart.h"
@@ -21,24 +20,6 @@ using namespace kestrel;
 namespace {
 
 constexpr std::size_t kFewestShotColours = 3;
-
-enum class PictureFields {
-    name,
-    sides, // and the largest sides
-};
-constexpr Message<PictureProblem, PictureFields> kPictureMessages[] = {
-    {PictureProblem::notpicture, kNoPicture, PictureFields::name},
-    {PictureProblem::sixteenbit, kSixteenBits, PictureFields::name},
-    {PictureProblem::toolarge, kPictureTooBig, PictureFields::sides},
-};
-static_assert(messagetable(kPictureMessages, PictureProblem::toolarge));
-
-std::string picturemessage(const std::string& name, PictureProblem problem)
-{
-    const auto& message = messageof(kPictureMessages, problem);
-    return message.fields == PictureFields::sides ? textf(message.text, name.c_str(), kLargestSide, kLargestSide)
-                                                  : textf(message.text, name.c_str());
-}
 
 // A pixel's colour as one number, red highest, to count colours by.
 std::uint32_t packed(const Pixels& picture, int x, int y)

@@ -1,5 +1,6 @@
 #include "modes/picturepart.h"
 
+#include "console/messages.h"
 #include "console/texts.h"
 #include "kestreltexts.h"
 
@@ -7,6 +8,28 @@
 #include <cstdint>
 
 using namespace kestrel;
+
+namespace {
+
+enum class PictureFields {
+    name,
+    sides, // and the largest sides
+};
+constexpr Message<PictureProblem, PictureFields> kPictureMessages[] = {
+    {PictureProblem::notpicture, kNoPicture, PictureFields::name},
+    {PictureProblem::sixteenbit, kSixteenBits, PictureFields::name},
+    {PictureProblem::toolarge, kPictureTooBig, PictureFields::sides},
+};
+static_assert(messagetable(kPictureMessages, PictureProblem::toolarge));
+
+} // namespace
+
+std::string picturemessage(const std::string& name, PictureProblem problem)
+{
+    const auto& message = messageof(kPictureMessages, problem);
+    return message.fields == PictureFields::sides ? textf(message.text, name.c_str(), kLargestSide, kLargestSide)
+                                                  : textf(message.text, name.c_str());
+}
 
 Outcome<PicturePart, PartProblem> parsepart(const std::string& text, int width, int height)
 {

@@ -1,10 +1,14 @@
-// The part of a picture that kestrel ROM SHOT PART searches, in
-// ImageMagick's geometry WxH+X+Y.
+// The picture that kestrel ROM SHOT [PART] searches: the message of one that
+// cannot be read, and the part of it, in ImageMagick's geometry WxH+X+Y.
 #pragma once
 
+#include "formats/picture.h"
 #include "outcome.h"
 
 #include <string>
+
+// The message of a picture `name` that readpicture refused.
+std::string picturemessage(const std::string& name, PictureProblem problem);
 
 struct PicturePart {
     int width = 0;

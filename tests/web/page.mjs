@@ -505,7 +505,7 @@ for (const [have, part, shot] of [['shot.jpg', '', 'jpeg-refused'], ['cut.png', 
     const found = await pagesearch(page);
     const cli = kestrelsearch(file('palettes.sfc'), file(have), part);
     // A file that kestrel cannot search by is said at once, as kestrel says it.
-    if (have === 'shot.jpg') {
+    if (have === 'shot.jpg' || have === 'cut.png') {
         check(atonce === errormessage(cli.output), `the page says "${atonce}" of ${have} when it is taken`);
     }
     const what = part ? `${have} ${part}` : have;

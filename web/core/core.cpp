@@ -5,6 +5,7 @@
 // called from the page through embind.
 #include "colour/colour.h"
 #include "colour/widening.h"
+#include "formats/picture.h"
 #include "formats/screen/renderer.h"
 #include "formats/tplfile.h"
 #include "modes/picturepart.h"
@@ -50,7 +51,8 @@ val partof(const std::string& text, int width, int height)
 }
 
 // { kind: "picture", "colours" or "palettefile" } of a file that kestrel
-// searches by, or { message } of one that it cannot.
+// searches by, or { message } of one that it cannot (with its kind, of a
+// picture that cannot be read).
 val inputof(const std::string& name, const val& bytes)
 {
     constexpr const char* kKinds[] = {"picture", "colours", "palettefile"};
@@ -58,8 +60,15 @@ val inputof(const std::string& name, const val& bytes)
     val found = val::object();
     if (!input.ok()) {
         found.set("message", inputmessage(name, input));
-    } else {
-        found.set("kind", kKinds[static_cast<std::size_t>(input.value.kind)]);
+        return found;
+    }
+    found.set("kind", kKinds[static_cast<std::size_t>(input.value.kind)]);
+    // A picture that cannot be read (cut short, 16 bits a channel) is said as kestrel says it.
+    if (input.value.kind == InputKind::picture) {
+        const Outcome<Pixels, PictureProblem> picture = readpicture(input.value.bytes);
+        if (!picture.ok()) {
+            found.set("message", picturemessage(name, picture.problem));
+        }
     }
     return found;
 }
