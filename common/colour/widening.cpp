@@ -73,15 +73,27 @@ std::array<ChannelLevels, 3> levelsofwidening(Widening widening)
     return {replication, replication, replication};
 }
 
+// Of each widening, red's, green's and blue's levels, made once.
+const std::array<ChannelLevels, 3>& levels(Widening widening)
+{
+    static const std::array<std::array<ChannelLevels, 3>, kWidenings> kLevels = [] {
+        std::array<std::array<ChannelLevels, 3>, kWidenings> all{};
+        for (std::size_t w = 0; w < kWidenings; ++w) {
+            all[w] = levelsofwidening(static_cast<Widening>(w));
+        }
+        return all;
+    }();
+    return kLevels[static_cast<std::size_t>(widening)];
+}
+
 // Of each widening, red's, green's and blue's narrowing, made once.
 const std::array<Narrowing, 3>& narrowings(Widening widening)
 {
     static const std::array<std::array<Narrowing, 3>, kWidenings> kNarrowings = [] {
         std::array<std::array<Narrowing, 3>, kWidenings> all{};
         for (std::size_t w = 0; w < kWidenings; ++w) {
-            const std::array<ChannelLevels, 3> levels = levelsofwidening(static_cast<Widening>(w));
-            for (std::size_t channel = 0; channel < levels.size(); ++channel) {
-                all[w][channel] = narrowingof(levels[channel]);
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                all[w][channel] = narrowingof(levels(static_cast<Widening>(w))[channel]);
             }
         }
         return all;
@@ -93,9 +105,9 @@ const std::array<Narrowing, 3>& narrowings(Widening widening)
 
 Rgb widened(ColourWord word, Widening widening)
 {
-    const std::array<ChannelLevels, 3> levels = levelsofwidening(widening);
+    const std::array<ChannelLevels, 3>& channel = levels(widening);
     const Rgb5 colour = channels(word);
-    return {levels[0][colour.red], levels[1][colour.green], levels[2][colour.blue]};
+    return {channel[0][colour.red], channel[1][colour.green], channel[2][colour.blue]};
 }
 
 bool explains(Rgb colour, Widening widening)

@@ -179,8 +179,6 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
 
 // What each row colours of the screen that the state draws: of each row,
 // its pixels on each layer (by Layer) and the objects that draw them.
-constexpr const char* kLayerNames[] = {"backdrop", "BG1", "BG2", "BG3", "BG4", "OBJ"};
-
 // Also each pixel's CGRAM index and layer (index | layer << 8, row by row)
 // and the brightness, for the page to show each pixel's row and to recolour
 // the pixels of an edited colour exactly.
@@ -191,19 +189,14 @@ std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::strin
         Members pixels;
         for (std::size_t layer = 0; layer < kLayers; ++layer) {
             if (rows[r].pixels[layer] > 0) {
-                pixels.add(kLayerNames[layer], static_cast<long long>(rows[r].pixels[layer]));
+                pixels.add(layername(static_cast<Layer>(layer)), static_cast<long long>(rows[r].pixels[layer]));
             }
         }
-        std::vector<int> objects;
-        for (std::size_t k = 0; k < rows[r].objects.size(); ++k) {
-            if (rows[r].objects.test(k)) {
-                objects.push_back(static_cast<int>(k));
-            }
-        }
+        const std::vector<std::size_t> objects = rows[r].objectnumbers();
         return Members()
             .add("row", static_cast<long long>(r))
             .add("pixels", pixels.json())
-            .add("objects", slotsjson(objects))
+            .add("objects", array(objects.size(), [&objects](std::size_t k) { return std::to_string(objects[k]); }))
             .json();
     };
     const auto pixeljson = [&screen](std::size_t k) {

@@ -100,7 +100,6 @@ std::string numberruns(const std::vector<std::size_t>& numbers)
 // pixels, sprites 0-3", "Row  1: 36161 pixels, BG1".
 std::string onscreentext(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn)
 {
-    constexpr const char* kLayerNames[] = {"", "BG1", "BG2", "BG3", "BG4"};
     std::string text = textf(kScreenDrawn, rows[0].pixels[static_cast<std::size_t>(Layer::backdrop)]);
     if (!undrawn.empty()) {
         text += textf(kScreenUndrawn, undrawn.c_str());
@@ -110,15 +109,10 @@ std::string onscreentext(const std::array<RowOnScreen, 16>& rows, const std::str
         std::vector<std::string> where;
         for (std::size_t layer = 1; layer <= 4; ++layer) {
             if (row.pixels[layer] > 0) {
-                where.push_back(kLayerNames[layer]);
+                where.push_back(layername(static_cast<Layer>(layer)));
             }
         }
-        std::vector<std::size_t> objects;
-        for (std::size_t k = 0; k < row.objects.size(); ++k) {
-            if (row.objects.test(k)) {
-                objects.push_back(k);
-            }
-        }
+        const std::vector<std::size_t> objects = row.objectnumbers();
         if (!objects.empty()) {
             where.push_back(textf(objects.size() == 1 ? kScreenSprite : kScreenSprites, numberruns(objects).c_str()));
         }

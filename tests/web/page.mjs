@@ -232,6 +232,17 @@ function comparesearch(what, found, cli, rom, rowwords) {
     });
 }
 
+// Where the picture's pixels stand on the screen: the canvas's content box
+// (its border left out), scrolled into view, and its scale.
+function canvasbox(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('before');
+        canvas.scrollIntoView();
+        const box = canvas.getBoundingClientRect();
+        return { left: box.left + canvas.clientLeft, top: box.top + canvas.clientTop, scale: canvas.clientWidth / canvas.width };
+    });
+}
+
 async function download(page, button, folder) {
     const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
     const saved = path.join(folder, file.suggestedFilename());
@@ -371,11 +382,7 @@ for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scen
     const target = findings.screen.pixels.findIndex((pixel) => (pixel & 0xf0) === 0 && (pixel & 0xff) !== 0);
     const [x, y] = [target % 256, Math.floor(target / 256)];
     const index = findings.screen.pixels[target] & 0xff;
-    const at = await page.evaluate(() => {
-        const canvas = document.getElementById('before');
-        const box = canvas.getBoundingClientRect();
-        return { left: box.left + canvas.clientLeft, top: box.top + canvas.clientTop, scale: canvas.clientWidth / canvas.width };
-    });
+    const at = await canvasbox(page);
     await page.mouse.move(at.left + (x + 0.5) * at.scale, at.top + (y + 0.5) * at.scale);
     const info = await page.textContent('#pixel-info');
     check(info.startsWith(`(${x}, ${y}): row 0, colour ${index}, `) && info.endsWith('at x1001 in the ROM'),
@@ -461,11 +468,7 @@ if (check(drawn === '256x56+0+0', `the box drawn on the scene's top band is ${dr
 // part of its scale): pixel (10, 200) to pixel (20, 223).
 for (const width of [256, 512, 700]) {
     await page.evaluate((width) => { document.getElementById('before').style.width = `${width}px`; }, width);
-    const at = await page.evaluate(() => {
-        const canvas = document.getElementById('before');
-        const box = canvas.getBoundingClientRect();
-        return { left: box.left + canvas.clientLeft, top: box.top + canvas.clientTop, scale: canvas.clientWidth / canvas.width };
-    });
+    const at = await canvasbox(page);
     await page.mouse.move(at.left + 10.5 * at.scale, at.top + 200.5 * at.scale);
     await page.mouse.down();
     await page.mouse.move(at.left + 20.5 * at.scale, at.top + 223.5 * at.scale);
@@ -575,12 +578,7 @@ for (const [device, viewport] of [['phone', { width: 390, height: 844 }], ['tabl
     tablet.on('pageerror', (error) => fail(`the page threw ${error.message} on a ${device}`));
     await tablet.goto(address);
     await givefiles(tablet, file('scene.sfc'), file('scene.png'));
-    const at = await tablet.evaluate(() => {
-        const canvas = document.getElementById('before');
-        canvas.scrollIntoView();
-        const box = canvas.getBoundingClientRect();
-        return { left: box.left + canvas.clientLeft, top: box.top + canvas.clientTop, scale: canvas.clientWidth / canvas.width };
-    });
+    const at = await canvasbox(tablet);
     const cdp = await touch.newCDPSession(tablet);
     const point = (x, y) => [{ x: at.left + (x + 0.5) * at.scale, y: at.top + (y + 0.5) * at.scale }];
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0, 0) });

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ enum class Layer : std::uint8_t {
     bg4,
     object,
 };
+
+// A layer's name: "backdrop", "BG1" to "BG4", "OBJ".
+constexpr const char* layername(Layer layer)
+{
+    constexpr const char* kNames[] = {"backdrop", "BG1", "BG2", "BG3", "BG4", "OBJ"};
+    return kNames[static_cast<std::size_t>(layer)];
+}
 
 struct ScreenPixel {
     std::uint16_t colour = 0; // the word shown, brightness applied, bit 15 clear
@@ -53,6 +61,17 @@ inline constexpr std::size_t kScreenObjects = 128;
 struct RowOnScreen {
     std::array<std::size_t, kLayers> pixels{}; // by Layer; the backdrop's are colour 0's
     std::bitset<kScreenObjects> objects;
+    // The objects' numbers, ascending.
+    std::vector<std::size_t> objectnumbers() const
+    {
+        std::vector<std::size_t> numbers;
+        for (std::size_t k = 0; k < objects.size(); ++k) {
+            if (objects.test(k)) {
+                numbers.push_back(k);
+            }
+        }
+        return numbers;
+    }
     std::size_t total() const
     {
         std::size_t sum = 0;
