@@ -139,6 +139,9 @@ struct RowsReport {
     // what of the state is not drawn ("mode 7").
     std::optional<std::array<RowOnScreen, 16>> onscreen;
     std::string undrawn;
+    // Of a state that keeps the frame its emulator showed: how many pixels
+    // of the screen redrawn differ from it.
+    std::optional<std::size_t> framediffering;
     // Colours as 24-bit colour blocks, as on a terminal that shows them.
     bool swatches = false;
 };

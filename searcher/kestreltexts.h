@@ -112,6 +112,9 @@ inline constexpr char kBeforeStart[] = "its colour 0 would lie before the start 
 inline constexpr char kNoAddress[] = "no SNES address";
 inline constexpr char kTableHeader[] = "row\tkind\tfirst\tlast\toffset\taddress\tchance\tcommand\n";
 inline constexpr char kTableLine[] = "%zu\t%s\t%d\t%d\t%s\t%s\t%s\t%s\n";
+// Of a state whose screen is redrawn, the columns after the command.
+inline constexpr char kTableScreenColumns[] = "\tpixels\tdrawn by";
+inline constexpr char kTableScreenLine[] = "\t%zu\t%s";
 inline constexpr char kTableName[] = "palettes.tsv";
 inline constexpr char kPictureName[] = "palettes.png";
 // What the rows colour of the screen that a state draws.
@@ -119,6 +122,10 @@ inline constexpr char kScreenName[] = "screen.png";
 inline constexpr char kScreenDrawn[] = "\nThe screen that the state draws is in screen.png: %zu pixels of the backdrop (colour 0),\n"
                                        "and of each row that colours the screen:\n";
 inline constexpr char kScreenUndrawn[] = "(not drawn: %s)\n";
+inline constexpr char kScreenAsFrame[] = "It is the frame that the state keeps, pixel for pixel.\n";
+inline constexpr char kScreenNotFrame[] =
+    "%zu of its 57344 pixels differ from the frame that the state keeps: the game changed the\n"
+    "screen's registers during that frame (a status bar, HDMA), which one state cannot redraw.\n";
 inline constexpr char kScreenRow[] = "Row %2zu: %zu pixels, %s\n";
 inline constexpr char kScreenSprite[] = "sprite %s";
 inline constexpr char kScreenSprites[] = "sprites %s";

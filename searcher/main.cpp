@@ -111,7 +111,7 @@ int endwithreport(bool findings, const Outcome<ColoursRun, RunProblem>& run)
     }
     const std::optional<Picture> screen =
         run.value.screen ? std::optional<Picture>(screenpicture(*run.value.screen)) : std::nullopt;
-    return endsearch(findings, rom, rowstable(report), rowspicture(report, read),
+    return endsearch(findings, rom, rowstable(report), rowspicture(report, read, run.value.screen),
                      findings ? runjson(run, read, text + kFilesWritten) : kFilesWritten, screen);
 }
 

@@ -27,6 +27,9 @@ Outcome<ColoursRun, RunProblem> searchcolours(const ColoursRequest& request)
             run.screen = renderscreen(*memory.value.screen);
             report.onscreen = rowsonscreen(*run.screen);
             report.undrawn = run.screen->undrawn;
+            if (memory.value.screen->frame) {
+                report.framediffering = pixelsdiffering(*run.screen, *memory.value.screen->frame);
+            }
         }
         read.kind = memory.value.maker == MemoryMaker::dump ? ColoursRead::Kind::dump : ColoursRead::Kind::state;
         read.statekind = memorykind(memory.value);

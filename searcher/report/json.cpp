@@ -177,14 +177,17 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
         .json();
 }
 
+// A pixel of a direct colour, of no row, is marked by this bit of its entry.
+constexpr int kDirectColourPixel = 1 << 11;
+
 // What each row colours of the screen that the state draws: of each row,
 // its pixels on each layer (by Layer) and the objects that draw them.
 // Also each pixel's CGRAM index and layer (index | layer << 8, row by row)
 // and the brightness, for the page to show each pixel's row and to recolour
 // the pixels of an edited colour exactly.
-std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn,
-                       const RenderedScreen& screen, const std::vector<std::uint16_t>& cgram)
+std::string screenjson(const RowsReport& report, const RenderedScreen& screen, const std::vector<std::uint16_t>& cgram)
 {
+    const std::array<RowOnScreen, 16>& rows = *report.onscreen;
     const auto rowjson = [&rows](std::size_t r) {
         Members pixels;
         for (std::size_t layer = 0; layer < kLayers; ++layer) {
@@ -201,17 +204,19 @@ std::string screenjson(const std::array<RowOnScreen, 16>& rows, const std::strin
     };
     const auto pixeljson = [&screen](std::size_t k) {
         const ScreenPixel& pixel = screen.pixels[k];
-        return std::to_string(pixel.index | static_cast<int>(pixel.layer) << 8);
+        return std::to_string(pixel.index | static_cast<int>(pixel.layer) << 8 | (pixel.direct ? kDirectColourPixel : 0));
     };
     return Members()
         .text("file", "screen.png")
-        .text("undrawn", undrawn)
+        .text("undrawn", report.undrawn)
+        .add("framediffering", report.framediffering ? std::to_string(*report.framediffering) : "null")
         .add("rows", array(rows.size(), rowjson))
         .add("width", kScreenWidth)
         .add("height", kScreenHeight)
         .add("brightness", screen.brightness)
         .add("cgram", array(cgram.size(), [&cgram](std::size_t k) { return std::to_string(cgram[k]); }))
         .add("pixels", array(screen.pixels.size(), pixeljson))
+        .add("colours", array(screen.pixels.size(), [&screen](std::size_t k) { return std::to_string(screen.pixels[k].colour); }))
         .json();
 }
 
@@ -255,7 +260,7 @@ std::string runjson(const Outcome<ColoursRun, RunProblem>& run, const RomReader&
                 cgram.push_back(word.value);
             }
         }
-        json.add("screen", screenjson(*report.onscreen, report.undrawn, *done.screen, cgram));
+        json.add("screen", screenjson(report, *done.screen, cgram));
     }
     return json.add("problem", problemof(run.problem, done.message)).json() + "\n";
 }

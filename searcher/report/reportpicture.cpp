@@ -1,5 +1,7 @@
 #include "report/reportpicture.h"
 
+#include <algorithm>
+
 namespace {
 
 // The picture's measures in pixels: a cell for each colour, a gap after
@@ -44,23 +46,43 @@ void drawline(Picture& picture, const PictureLine& line, int y)
 
 } // namespace
 
-Picture drawlines(const std::vector<std::vector<PictureLine>>& groups, const std::vector<std::string>& key)
+Picture drawlines(const std::vector<std::vector<PictureLine>>& groups, const std::vector<std::string>& key,
+                  const std::vector<std::optional<Thumbnail>>& thumbnails)
 {
+    const auto thumbnail = [&thumbnails](std::size_t group) -> const std::optional<Thumbnail>& {
+        static const std::optional<Thumbnail> kNone;
+        return group < thumbnails.size() ? thumbnails[group] : kNone;
+    };
+    int thumbnailwidth = 0;
+    const auto groupheight = [&](std::size_t group) {
+        const int lines = static_cast<int>(groups[group].size()) * kLine;
+        return thumbnail(group) ? std::max(lines, thumbnail(group)->height + kGap) : lines;
+    };
     int height = kMargin;
-    for (const std::vector<PictureLine>& lines : groups) {
-        height += static_cast<int>(lines.size()) * kLine + kRowGap;
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        height += groupheight(group) + kRowGap;
+        if (thumbnail(group)) {
+            thumbnailwidth = std::max(thumbnailwidth, thumbnail(group)->width + kMargin);
+        }
     }
     const int keytop = height;
     const int bottom = key.empty() ? height - kRowGap - kGap
                                    : keytop + static_cast<int>(key.size()) * kKeyLine - kKeyLine + kTextBelow;
-    Picture picture(kWidth, bottom + kMargin, kBackground);
+    Picture picture(kWidth + thumbnailwidth, bottom + kMargin, kBackground);
     int y = kMargin;
-    for (const std::vector<PictureLine>& lines : groups) {
-        for (const PictureLine& line : lines) {
-            drawline(picture, line, y);
-            y += kLine;
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        for (std::size_t k = 0; k < groups[group].size(); ++k) {
+            drawline(picture, groups[group][k], y + static_cast<int>(k) * kLine);
         }
-        y += kRowGap;
+        if (const std::optional<Thumbnail>& beside = thumbnail(group)) {
+            for (int ty = 0; ty < beside->height; ++ty) {
+                for (int tx = 0; tx < beside->width; ++tx) {
+                    picture.fill(kWidth + tx, y - 1 + ty, 1, 1,
+                                 beside->pixels[static_cast<std::size_t>(ty * beside->width + tx)]);
+                }
+            }
+        }
+        y += groupheight(group) + kRowGap;
     }
     for (std::size_t k = 0; k < key.size(); ++k) {
         picture.write(kMargin, keytop + static_cast<int>(k) * kKeyLine, key[k], kText);

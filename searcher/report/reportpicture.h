@@ -17,7 +17,17 @@ struct PictureLine {
     std::array<bool, kColours> marked{};
 };
 
-Picture drawlines(const std::vector<std::vector<PictureLine>>& groups, const std::vector<std::string>& key);
+// A small picture drawn beside a group of lines.
+struct Thumbnail {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels; // row by row
+};
+
+// The groups one beneath the other, each with its thumbnail beside it where
+// `thumbnails` (one a group, or none at all) holds one.
+Picture drawlines(const std::vector<std::vector<PictureLine>>& groups, const std::vector<std::string>& key,
+                  const std::vector<std::optional<Thumbnail>>& thumbnails = {});
 
 // The words as cells.
 std::array<std::optional<Rgb>, kColours> romcells(const RomWords& words);

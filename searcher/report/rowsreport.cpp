@@ -1,5 +1,6 @@
 #include "report/rowsreport.h"
 
+#include "colour/widening.h"
 #include "console/texts.h"
 #include "kestreltexts.h"
 #include "report/reportpicture.h"
@@ -94,39 +95,82 @@ std::string numberruns(const std::vector<std::size_t>& numbers)
     }
     return text;
 }
-} // namespace
+
+// Where a row colours the screen: "BG1, BG3 and sprites 0-3"; its pixels
+// apart from the backdrop's.
+std::string onscreenwhere(const RowOnScreen& row)
+{
+    std::vector<std::string> where;
+    for (std::size_t layer = 1; layer <= 4; ++layer) {
+        if (row.pixels[layer] > 0) {
+            where.push_back(layername(static_cast<Layer>(layer)));
+        }
+    }
+    const std::vector<std::size_t> objects = row.objectnumbers();
+    if (!objects.empty()) {
+        where.push_back(textf(objects.size() == 1 ? kScreenSprite : kScreenSprites, numberruns(objects).c_str()));
+    }
+    std::string layers;
+    for (std::size_t k = 0; k < where.size(); ++k) {
+        layers += (k == 0 ? "" : k + 1 == where.size() ? kListAnd : kListComma) + where[k];
+    }
+    return layers;
+}
+
+std::size_t onscreenpixels(const RowOnScreen& row)
+{
+    return row.total() - row.pixels[static_cast<std::size_t>(Layer::backdrop)];
+}
 
 // What each row colours of the screen that the state draws: "Row  9: 612
 // pixels, sprites 0-3", "Row  1: 36161 pixels, BG1".
-std::string onscreentext(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn)
+std::string onscreentext(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn,
+                         std::optional<std::size_t> framediffering)
 {
     std::string text = textf(kScreenDrawn, rows[0].pixels[static_cast<std::size_t>(Layer::backdrop)]);
     if (!undrawn.empty()) {
         text += textf(kScreenUndrawn, undrawn.c_str());
     }
+    if (framediffering) {
+        text += *framediffering == 0 ? std::string(kScreenAsFrame) : textf(kScreenNotFrame, *framediffering);
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const RowOnScreen& row = rows[r];
-        std::vector<std::string> where;
-        for (std::size_t layer = 1; layer <= 4; ++layer) {
-            if (row.pixels[layer] > 0) {
-                where.push_back(layername(static_cast<Layer>(layer)));
-            }
-        }
-        const std::vector<std::size_t> objects = row.objectnumbers();
-        if (!objects.empty()) {
-            where.push_back(textf(objects.size() == 1 ? kScreenSprite : kScreenSprites, numberruns(objects).c_str()));
-        }
-        const std::size_t pixels = row.total() - (r == 0 ? row.pixels[static_cast<std::size_t>(Layer::backdrop)] : 0);
-        if (pixels > 0) {
-            std::string layers;
-            for (std::size_t k = 0; k < where.size(); ++k) {
-                layers += (k == 0 ? "" : k + 1 == where.size() ? kListAnd : kListComma) + where[k];
-            }
-            text += textf(kScreenRow, r, pixels, layers.c_str());
+        if (onscreenpixels(rows[r]) > 0) {
+            text += textf(kScreenRow, r, onscreenpixels(rows[r]), onscreenwhere(rows[r]).c_str());
         }
     }
     return text;
 }
+
+// The screen at half size, each of its pixels of 2 x 2 the screen's first
+// pixel of row r among them, or dimmed where none is.
+Thumbnail rowonscreen(const RenderedScreen& screen, std::size_t r)
+{
+    constexpr int kScale = 2;
+    constexpr int kDimmed = 4;
+    constexpr std::size_t kRowColours = 16;
+    Thumbnail thumbnail{kScreenWidth / kScale, kScreenHeight / kScale, {}};
+    thumbnail.pixels.reserve(static_cast<std::size_t>(thumbnail.width * thumbnail.height));
+    for (int y = 0; y < thumbnail.height; ++y) {
+        for (int x = 0; x < thumbnail.width; ++x) {
+            const ScreenPixel* shown = nullptr;
+            const ScreenPixel& first = screen.pixels[static_cast<std::size_t>(kScale * y * kScreenWidth + kScale * x)];
+            for (int k = 0; k < kScale * kScale && shown == nullptr; ++k) {
+                const ScreenPixel& pixel =
+                    screen.pixels[static_cast<std::size_t>((kScale * y + k / kScale) * kScreenWidth + kScale * x + k % kScale)];
+                const bool ofrow = !pixel.direct && pixel.layer != Layer::backdrop && pixel.index / kRowColours == r;
+                shown = ofrow ? &pixel : nullptr;
+            }
+            const Rgb colour = widened(ColourWord{(shown != nullptr ? shown : &first)->colour}, Widening::replicated);
+            thumbnail.pixels.push_back(shown != nullptr ? colour
+                                                        : Rgb{static_cast<std::uint8_t>(colour.red / kDimmed),
+                                                              static_cast<std::uint8_t>(colour.green / kDimmed),
+                                                              static_cast<std::uint8_t>(colour.blue / kDimmed)});
+        }
+    }
+    return thumbnail;
+}
+} // namespace
 
 std::string rowsreporttext(const RowsReport& report)
 {
@@ -167,7 +211,7 @@ std::string rowsreporttext(const RowsReport& report)
         text += colourstext(report.rows[r], report.swatches);
     }
     if (report.onscreen) {
-        text += onscreentext(*report.onscreen, report.undrawn);
+        text += onscreentext(*report.onscreen, report.undrawn, report.framediffering);
     }
     return text;
 }
@@ -175,7 +219,11 @@ std::string rowsreporttext(const RowsReport& report)
 std::string rowstable(const RowsReport& report)
 {
     std::string table = kTableHeader;
+    if (report.onscreen) {
+        table.insert(table.size() - 1, kTableScreenColumns);
+    }
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
+        const std::size_t before = table.size();
         const RowFinding& finding = report.findings[r];
         if (finding.unused) {
             table += textf(kTableLine, r, kKindUnused, 1, 15, "", "", "", "");
@@ -194,24 +242,35 @@ std::string rowstable(const RowsReport& report)
         for (const int colour : finding.missing) {
             table += textf(kTableLine, r, kKindMissing, colour, colour, "", "", "", "");
         }
+        if (report.onscreen) {
+            // The row's lines end with what it colours of the screen.
+            const RowOnScreen& row = (*report.onscreen)[r];
+            const std::string columns = textf(kTableScreenLine, onscreenpixels(row), onscreenwhere(row).c_str());
+            for (std::size_t end = table.find('\n', before); end != std::string::npos; end = table.find('\n', end + columns.size() + 1)) {
+                table.insert(end, columns);
+            }
+        }
     }
     return table;
 }
 
-Picture rowspicture(const RowsReport& report, const RomReader& read)
+Picture rowspicture(const RowsReport& report, const RomReader& read, const std::optional<RenderedScreen>& screen)
 {
     std::vector<std::vector<PictureLine>> rows;
+    std::vector<std::optional<Thumbnail>> thumbnails;
     std::vector<std::size_t> unused;
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
         if (report.findings[r].unused) {
             unused.push_back(r);
         } else {
             rows.push_back(rowlines(report, r, read));
+            const bool shown = screen && report.onscreen && onscreenpixels((*report.onscreen)[r]) > 0;
+            thumbnails.push_back(shown ? std::optional<Thumbnail>(rowonscreen(*screen, r)) : std::nullopt);
         }
     }
     std::vector<std::string> key(std::begin(kRowsKey), std::end(kRowsKey));
     if (!unused.empty()) {
         key.push_back(textf(kUnusedRows, numberruns(unused).c_str()));
     }
-    return drawlines(rows, key);
+    return drawlines(rows, key, thumbnails);
 }

@@ -9,6 +9,7 @@
 #include "report/reportparts.h"
 #include "rom/snesaddress.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ std::string rowsreporttext(const RowsReport& report);
 //   row  kind  first  last  offset  address  chance  command
 // kind: whole (colours 0 to 15, at the offset of colour 0), piece (at the
 // offset of its first colour), missing (a colour found in no piece) or unused.
+// Of a state whose screen is redrawn, two columns more: the pixels of the
+// screen that the row colours, and its layers and sprites ("BG1 and sprite 3").
 std::string rowstable(const RowsReport& report);
 
 // The same as a picture: for each used row a line of its 16 colours, and
@@ -30,6 +33,8 @@ std::string rowstable(const RowsReport& report);
 // kPlacesDrawn of a row): the 16 words that magpie takes out there. A dot
 // marks the cells of the row's line that some place holds, and in a place's
 // line the cells that hold the row's colours. Unused rows are left out; a
-// key beneath says what the dots mean and which rows those are.
+// key beneath says what the dots mean and which rows those are. Of a state
+// whose screen is redrawn, beside each row the screen at half size, the
+// row's pixels in their colours and the others dimmed.
 inline constexpr std::size_t kPlacesDrawn = 8;
-Picture rowspicture(const RowsReport& report, const RomReader& read);
+Picture rowspicture(const RowsReport& report, const RomReader& read, const std::optional<RenderedScreen>& screen);

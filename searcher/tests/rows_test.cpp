@@ -315,6 +315,21 @@ std::string withoutscreen(const std::string& report)
     return screen == std::string::npos ? report : report.substr(0, screen) + report.substr(files);
 }
 
+// Of each line of a table, its first `count` columns.
+std::string firstcolumns(const std::string& table, std::size_t count)
+{
+    std::string kept;
+    std::size_t start = 0;
+    for (std::size_t end = table.find('\n'); end != std::string::npos; start = end + 1, end = table.find('\n', start)) {
+        std::size_t cut = start;
+        for (std::size_t k = 0; k < count && cut != std::string::npos && cut <= end; ++k) {
+            cut = table.find('\t', cut + (k == 0 ? 0 : 1));
+        }
+        kept += table.substr(start, (cut == std::string::npos || cut > end ? end : cut) - start) + "\n";
+    }
+    return kept;
+}
+
 TEST_F(Rows, GenuineStatesAreSearchedAsTheirColourMemory)
 {
     const std::filesystem::path folder = otherprogramsfiles("states");
@@ -363,7 +378,7 @@ TEST_F(Rows, GenuineStatesAreSearchedAsTheirColourMemory)
         EXPECT_NE(fromstate.output.find("\n" + s.name + ": " + s.kind), std::string::npos) << fromstate.output;
         // The rows as the dump's; the state's screen, where it is redrawn, after them.
         EXPECT_EQ(withoutscreen(fromtherom(fromstate.output)), fromtherom(fromdump.output)) << s.name;
-        EXPECT_EQ(text("palettes.tsv"), table) << s.name;
+        EXPECT_EQ(firstcolumns(text("palettes.tsv"), 8), table) << s.name;
         EXPECT_NE(table.find("\twhole\t"), std::string::npos) << s.name;
     }
     write("cut.state", Bytes(rzip.begin(), rzip.begin() + static_cast<std::ptrdiff_t>(rzip.size() / 2)));

@@ -1,9 +1,10 @@
-// The console's picture redrawn from a screen state: the main screen of BG
-// modes 0 and 1 (2 and 4 bits a pixel, 8x8 and 16x16 tiles, every map size,
-// flips, scroll) and the objects of every OBSEL size, in each mode's order of
-// layers and priorities, with the brightness. Colour math, windows, mosaic,
-// hires and the other modes are not drawn: `undrawn` names what the state
-// uses of them ("mode 7, colour math"), as far as its reader reads them.
+// The console's picture redrawn from a screen state: the BG modes 0-7 (2, 4
+// and 8 bits a pixel, 8x8 and 16x16 tiles, every map size, flips, scroll,
+// offset per tile, mode 7's matrix and EXTBG, direct colour, mosaic) and the
+// objects of every OBSEL size, in each mode's order of layers and
+// priorities; the windows, the sub screen and colour math, the brightness.
+// `undrawn` names what is not drawn as the console shows it: of a hires
+// screen its main screen's columns alone, and interlace's second field.
 #pragma once
 
 #include "formats/screen/screenstate.h"
@@ -33,10 +34,11 @@ constexpr const char* layername(Layer layer)
 }
 
 struct ScreenPixel {
-    std::uint16_t colour = 0; // the word shown, brightness applied, bit 15 clear
-    std::uint8_t index = 0;   // its CGRAM index
+    std::uint16_t colour = 0; // the word shown, colour math and brightness applied, bit 15 clear
+    std::uint8_t index = 0;   // its CGRAM index (of a direct colour, the tile's pixel)
     Layer layer = Layer::backdrop;
     std::uint8_t object = 0; // of an object's pixel, its number
+    bool direct = false;     // a colour of the tile itself (direct colour), of no row
 };
 
 inline constexpr int kScreenWidth = 256;
@@ -52,6 +54,9 @@ RenderedScreen renderscreen(const ScreenState& state);
 
 // A colour word at a brightness of 0-15, as the PPU shows it.
 std::uint16_t brightened(std::uint16_t word, int brightness);
+
+// How many pixels of `screen` show another colour than the frame.
+std::size_t pixelsdiffering(const RenderedScreen& screen, const StateFrame& frame);
 
 inline constexpr std::size_t kLayers = 6;
 inline constexpr std::size_t kScreenObjects = 128;
@@ -83,5 +88,5 @@ struct RowOnScreen {
 };
 
 // Of each of the 16 rows, what it colours; the backdrop counted apart (in
-// row 0's layers[backdrop]).
+// row 0's layers[backdrop]); direct colours in no row.
 std::array<RowOnScreen, 16> rowsonscreen(const RenderedScreen& screen);

@@ -87,7 +87,9 @@ bool ishex(const std::string& bytes, std::size_t at, std::size_t length)
 }
 
 // The PPU's registers as the bsnes family keeps them: each field of a
-// register apart, addresses as byte addresses.
+// register apart, addresses as byte addresses; `bits` the registers that
+// the fields give bit by bit (windows, the sub screen, colour math, mode 7,
+// mosaic, SETINI), rebuilt as they are read.
 struct PpuFields {
     bool blank = false;
     int brightness = 0;
@@ -104,17 +106,12 @@ struct PpuFields {
     std::array<int, 4> hofs{};
     std::array<int, 4> vofs{};
     std::array<bool, 5> mainscreen{}; // BG1-4, objects
-    // What is not drawn yet, as registers, where the profile's fields are read.
-    int mosaic = 0;
-    int tmw = 0;
-    int cgwsel = 0;
-    int cgadsub = 0;
-    int setini = 0;
+    PpuRegisters bits;
 };
 
 PpuRegisters registersof(const PpuFields& fields)
 {
-    PpuRegisters registers;
+    PpuRegisters registers = fields.bits;
     registers.inidisp = static_cast<std::uint8_t>((fields.blank ? 0x80 : 0) | (fields.brightness & 0xF));
     registers.obsel = static_cast<std::uint8_t>((fields.basesize & 7) << 5 | (fields.nameselect & 3) << 3 |
                                                 (fields.objectbase >> 14 & 3));
@@ -130,13 +127,8 @@ PpuRegisters registersof(const PpuFields& fields)
     }
     registers.bgmode = static_cast<std::uint8_t>(bgmode);
     for (std::size_t layer = 0; layer < fields.mainscreen.size(); ++layer) {
-        registers.tm = static_cast<std::uint8_t>(registers.tm | (fields.mainscreen[layer] ? 1 << layer : 0));
+        setbit(registers.tm, static_cast<int>(layer), fields.mainscreen[layer]);
     }
-    registers.mosaic = static_cast<std::uint8_t>(fields.mosaic);
-    registers.tmw = static_cast<std::uint8_t>(fields.tmw);
-    registers.cgwsel = static_cast<std::uint8_t>(fields.cgwsel);
-    registers.cgadsub = static_cast<std::uint8_t>(fields.cgadsub);
-    registers.setini = static_cast<std::uint8_t>(fields.setini);
     return registers;
 }
 
@@ -146,7 +138,29 @@ struct StateBytes {
     int byte(std::size_t at) const { return static_cast<std::uint8_t>(bytes[at]); }
     int word(std::size_t at) const { return static_cast<int>(getlittle(bytes, at, 2)); }
     int dword(std::size_t at) const { return static_cast<int>(getlittle(bytes, at, 4)); }
+    bool on(std::size_t at) const { return bytes[at] != '\0'; }
 };
+
+// Mode 7's matrix, centre and scroll: 16-bit fields from `matrix` on (A, B,
+// C, D, X, Y), the scroll at `scroll` and 2 bytes on.
+void readmode7(PpuRegisters& registers, const StateBytes& state, std::size_t matrix, std::size_t scroll)
+{
+    for (std::size_t k = 0; k < registers.matrix.size(); ++k) {
+        registers.matrix[k] = static_cast<std::int16_t>(state.word(matrix + 2 * k));
+    }
+    registers.m7x = static_cast<std::int16_t>(state.word(matrix + 8));
+    registers.m7y = static_cast<std::int16_t>(state.word(matrix + 10));
+    registers.m7hofs = static_cast<std::int16_t>(state.word(scroll));
+    registers.m7vofs = static_cast<std::int16_t>(state.word(scroll + 2));
+}
+
+// A layer's window fields: window 1 on and inverted, window 2 on and
+// inverted, a byte each from `at`, then the logic in `logic`'s 4 bytes.
+void readwindows(PpuRegisters& registers, const StateBytes& state, int layer, std::size_t at, std::size_t logic)
+{
+    setwindows(registers, layer, state.on(at), state.on(at + 1), state.on(at + 2), state.on(at + 3));
+    setwindowlogic(registers, layer, state.dword(logic));
+}
 
 constexpr std::size_t kOamBytes = 544;
 
@@ -199,17 +213,39 @@ PpuFields balancedfields(const StateBytes& state, std::size_t r)
         fields.mainscreen[bg] = state.byte(r + 158 + bg) != 0;
     }
     fields.mainscreen[4] = state.byte(r + 162) != 0;
-    // Of what is not drawn: MOSAIC's enables, TMW, CGWSEL, CGADSUB, SETINI.
-    for (std::size_t k = 0; k < 6; ++k) {
-        fields.mosaic |= k < 4 && state.byte(r + 53 + k) != 0 ? 1 << k : 0;
-        fields.tmw |= k < 5 && state.byte(r + 168 + k) != 0 ? 1 << k : 0;
-        fields.cgadsub |= state.byte(r + 184 + k) != 0 ? 1 << k : 0;
+    PpuRegisters& bits = fields.bits;
+    readmode7(bits, state, r + 109, r + 80);
+    bits.m7sel = m7selof(state.byte(r + 105), state.on(r + 106), state.on(r + 107));
+    // Six layers (BG1-4, objects, colour) a field: window 1 on, inverted,
+    // window 2 on, inverted, the logic of a byte.
+    constexpr std::size_t kLayers = 6;
+    for (std::size_t k = 0; k < kLayers; ++k) {
+        const int layer = static_cast<int>(k);
+        setwindows(bits, layer, state.on(r + 124 + k), state.on(r + 130 + k), state.on(r + 136 + k), state.on(r + 142 + k));
+        setwindowlogic(bits, layer, state.byte(r + 152 + k));
+        setbit(bits.cgadsub, layer, state.on(r + 184 + k));
+        if (k < 5) {
+            setbit(bits.ts, layer, state.on(r + 163 + k));
+            setbit(bits.tmw, layer, state.on(r + 168 + k));
+            setbit(bits.tsw, layer, state.on(r + 173 + k));
+        }
+        if (k < 4) {
+            setbit(bits.mosaic, layer, state.on(r + 53 + k));
+        }
     }
-    fields.mosaic |= (state.byte(r + 52) & 0xF) << 4;
-    fields.cgwsel = (state.byte(r + 178) & 3) << 6 | (state.byte(r + 179) & 3) << 4 |
-                    (state.byte(r + 180) != 0 ? 2 : 0) | (state.byte(r + 181) != 0 ? 1 : 0);
-    fields.cgadsub |= (state.byte(r + 182) != 0 ? 0x80 : 0) | (state.byte(r + 183) != 0 ? 0x40 : 0);
-    fields.setini = (state.byte(r + 196) != 0 ? 8 : 0) | (state.byte(r + 201) != 0 ? 1 : 0);
+    for (std::size_t k = 0; k < bits.wh.size(); ++k) {
+        bits.wh[k] = static_cast<std::uint8_t>(state.byte(r + 148 + k));
+    }
+    bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | (state.byte(r + 52) & 0xF) << 4);
+    bits.cgwsel = static_cast<std::uint8_t>((state.byte(r + 178) & 3) << 6 | (state.byte(r + 179) & 3) << 4 |
+                                            (state.on(r + 180) ? 2 : 0) | (state.on(r + 181) ? 1 : 0));
+    setbit(bits.cgadsub, 7, state.on(r + 182));
+    setbit(bits.cgadsub, 6, state.on(r + 183));
+    bits.fixedcolour = static_cast<std::uint16_t>(state.word(r + 193) & 0x7FFF);
+    setbit(bits.setini, 6, state.on(r + 195));
+    setbit(bits.setini, 3, state.on(r + 196));
+    setbit(bits.setini, 1, state.on(r + 200));
+    setbit(bits.setini, 0, state.on(r + 201));
     return fields;
 }
 
@@ -237,6 +273,41 @@ PpuFields accuracyfields(const StateBytes& state, std::size_t r)
     fields.nameselect = state.dword(r + 2779);
     fields.objectbase = state.word(r + 2783);
     fields.firstsprite = state.byte(r + 2785);
+    PpuRegisters& bits = fields.bits;
+    readmode7(bits, state, r + 63, r + 45);
+    bits.m7sel = m7selof(state.dword(r + 57), state.on(r + 61), state.on(r + 62));
+    setbit(bits.setini, 6, state.on(r + 79));
+    setbit(bits.setini, 3, state.on(r + 80));
+    setbit(bits.setini, 1, state.on(r + 2774));
+    setbit(bits.setini, 0, state.on(r + 82));
+    // MOSAIC: of each BG its size where enabled, else 0.
+    int mosaicsize = 0;
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        const std::size_t at = r + kBackground + kBackgroundBytes * bg;
+        const int size = state.dword(at + 12);
+        mosaicsize = std::max(mosaicsize, size);
+        setbit(bits.mosaic, static_cast<int>(bg), size != 0);
+        setbit(bits.ts, static_cast<int>(bg), state.on(at + 30));
+    }
+    bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | (mosaicsize & 0xF) << 4);
+    setbit(bits.ts, 4, state.on(r + 2773));
+    for (int layer = 0; layer < 6; ++layer) {
+        const auto k = static_cast<std::size_t>(layer);
+        readwindows(bits, state, layer, r + 2814 + 4 * k, r + 2842 + 4 * k);
+        setbit(bits.cgadsub, layer, state.on(r + 2896 + k));
+        if (layer < 5) {
+            setbit(bits.tmw, layer, state.on(r + 2866 + 2 * k));
+            setbit(bits.tsw, layer, state.on(r + 2866 + 2 * k + 1));
+        }
+    }
+    for (std::size_t k = 0; k < bits.wh.size(); ++k) {
+        bits.wh[k] = static_cast<std::uint8_t>(state.byte(r + 2838 + k));
+    }
+    bits.cgwsel = static_cast<std::uint8_t>((state.dword(r + 2876) & 3) << 6 | (state.dword(r + 2880) & 3) << 4 |
+                                            (state.on(r + 2892) ? 2 : 0) | (state.on(r + 2893) ? 1 : 0));
+    setbit(bits.cgadsub, 7, state.on(r + 2894));
+    setbit(bits.cgadsub, 6, state.on(r + 2895));
+    bits.fixedcolour = colourofchannels(state.dword(r + 2910), state.dword(r + 2906), state.dword(r + 2902));
     return fields;
 }
 
@@ -263,6 +334,48 @@ PpuFields performancefields(const StateBytes& state, std::size_t r)
     fields.brightness = state.dword(r + 15059);
     fields.bg3priority = state.byte(r + 15068) != 0;
     fields.mode = state.dword(r + 15069);
+    PpuRegisters& bits = fields.bits;
+    // Each layer's window: its 4 switches, the logic, TMW's and TSW's bit.
+    constexpr std::size_t kObjectWindow = 7816;
+    int mosaicsize = 0;
+    for (int layer = 0; layer < 5; ++layer) {
+        const auto k = static_cast<std::size_t>(layer);
+        const std::size_t window = layer < 4 ? r + kBackgroundBytes * k + 84 : r + kObjectWindow;
+        readwindows(bits, state, layer, window, window + 4);
+        setbit(bits.tmw, layer, state.on(window + 8));
+        setbit(bits.tsw, layer, state.on(window + 9));
+        setbit(bits.ts, layer, state.on(layer < 4 ? r + kBackgroundBytes * k + 38 : r + 2457));
+        if (layer < 4) {
+            const int size = state.dword(r + kBackgroundBytes * k + 13);
+            mosaicsize = std::max(mosaicsize, size);
+            setbit(bits.mosaic, layer, size != 0);
+        }
+    }
+    bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | (mosaicsize & 0xF) << 4);
+    constexpr std::size_t kColourWindow = 14509;
+    readwindows(bits, state, 5, r + kColourWindow, r + kColourWindow + 4);
+    // Colour math's 7 layers: BG1-4, the objects twice (both CGADSUB's bit
+    // 4), the backdrop.
+    for (int layer = 0; layer < 4; ++layer) {
+        setbit(bits.cgadsub, layer, state.on(r + 8342 + static_cast<std::size_t>(layer)));
+    }
+    setbit(bits.cgadsub, 4, state.on(r + 8347));
+    setbit(bits.cgadsub, 5, state.on(r + 8348));
+    setbit(bits.cgadsub, 7, state.on(r + 8340));
+    setbit(bits.cgadsub, 6, state.on(r + 8341));
+    bits.cgwsel = static_cast<std::uint8_t>((state.dword(r + kColourWindow + 8) & 3) << 6 |
+                                            (state.dword(r + kColourWindow + 12) & 3) << 4 |
+                                            (state.on(r + 8338) ? 2 : 0) | (state.on(r + 8339) ? 1 : 0));
+    bits.fixedcolour = static_cast<std::uint16_t>(state.dword(r + 8361) & 0x7FFF);
+    readmode7(bits, state, r + 15094, r + 15073);
+    bits.m7sel = m7selof(state.dword(r + 15088), state.on(r + 15092), state.on(r + 15093));
+    for (std::size_t k = 0; k < bits.wh.size(); ++k) {
+        bits.wh[k] = static_cast<std::uint8_t>(state.dword(r + 15108 + 4 * k));
+    }
+    setbit(bits.setini, 6, state.on(r + 15124));
+    setbit(bits.setini, 3, state.on(r + 15125));
+    setbit(bits.setini, 1, state.on(r + 2458));
+    setbit(bits.setini, 0, state.on(r + 15127));
     return fields;
 }
 
@@ -371,17 +484,34 @@ std::optional<ScreenState> bsnesfastscreen(const std::string& bytes, std::size_t
     }
     const std::size_t io = vram - kFastIoBytes;
     PpuFields fields;
+    PpuRegisters& bits = fields.bits;
     fields.blank = state.byte(io) != 0;
     fields.brightness = state.byte(io + 1);
     fields.bg3priority = state.byte(io + 7) != 0;
     fields.mode = state.byte(io + 8);
-    fields.setini = (state.byte(io + 20) != 0 ? 1 : 0) | (state.byte(io + 22) != 0 ? 8 : 0);
+    setbit(bits.setini, 0, state.on(io + 20));
+    setbit(bits.setini, 3, state.on(io + 22));
+    setbit(bits.setini, 6, state.on(io + 23));
+    bits.m7sel = m7selof(state.dword(io + 28), state.on(io + 27), state.on(io + 26));
+    readmode7(bits, state, io + 32, io + 44);
+    for (std::size_t k = 0; k < bits.wh.size(); ++k) {
+        bits.wh[k] = static_cast<std::uint8_t>(state.byte(io + 48 + k));
+    }
+    // Each layer's block starts with its window: 4 switches, the logic of 4
+    // bytes, TMW's bit, TSW's bit; then TM's and TS's bit.
+    const std::size_t object = io + 156;
+    for (int layer = 0; layer < 5; ++layer) {
+        const std::size_t at = layer < 4 ? io + 52 + 26 * static_cast<std::size_t>(layer) : object;
+        readwindows(bits, state, layer, at, at + 4);
+        setbit(bits.tmw, layer, state.on(at + 8));
+        setbit(bits.tsw, layer, state.on(at + 9));
+        setbit(bits.ts, layer, state.on(at + 11));
+    }
     const int mosaicsize = std::max(state.byte(io + 24), 1) - 1;
     for (std::size_t bg = 0; bg < 4; ++bg) {
         const std::size_t at = io + 52 + 26 * bg;
-        fields.tmw |= state.byte(at + 8) != 0 ? 1 << bg : 0;
         fields.mainscreen[bg] = state.byte(at + 10) != 0;
-        fields.mosaic |= state.byte(at + 12) != 0 ? 1 << bg : 0;
+        setbit(bits.mosaic, static_cast<int>(bg), state.on(at + 12));
         // Word addresses here, byte addresses in the fields.
         fields.tilebase[bg] = 2 * state.word(at + 13);
         fields.mapbase[bg] = 2 * state.word(at + 15);
@@ -390,22 +520,27 @@ std::optional<ScreenState> bsnesfastscreen(const std::string& bytes, std::size_t
         fields.hofs[bg] = state.word(at + 19);
         fields.vofs[bg] = state.word(at + 21);
     }
-    fields.mosaic |= mosaicsize << 4;
-    const std::size_t object = io + 156;
-    fields.tmw |= state.byte(object + 8) != 0 ? 0x10 : 0;
+    bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | mosaicsize << 4);
     fields.mainscreen[4] = state.byte(object + 10) != 0;
+    setbit(bits.setini, 1, state.on(object + 12));
     fields.basesize = state.byte(object + 13);
     fields.nameselect = state.byte(object + 14);
     fields.objectbase = 2 * state.word(object + 15);
     fields.firstsprite = state.byte(object + 17);
     const std::size_t colour = io + 180;
-    fields.cgwsel = (state.dword(colour + 8) & 3) << 6 | (state.dword(colour + 12) & 3) << 4 |
-                    (state.byte(colour + 24) != 0 ? 2 : 0) | (state.byte(colour + 23) != 0 ? 1 : 0);
-    for (std::size_t k = 0; k < 4; ++k) {
-        fields.cgadsub |= state.byte(colour + 16 + k) != 0 ? 1 << k : 0;
+    readwindows(bits, state, 5, colour, colour + 4);
+    bits.cgwsel = static_cast<std::uint8_t>((state.dword(colour + 8) & 3) << 6 | (state.dword(colour + 12) & 3) << 4 |
+                                            (state.on(colour + 24) ? 2 : 0) | (state.on(colour + 23) ? 1 : 0));
+    // Colour math's 7 layers: BG1-4, the objects of palettes 0-3 (never),
+    // those of 4-7 (CGADSUB's bit 4), the backdrop.
+    for (int layer = 0; layer < 4; ++layer) {
+        setbit(bits.cgadsub, layer, state.on(colour + 16 + static_cast<std::size_t>(layer)));
     }
-    fields.cgadsub |= (state.byte(colour + 16 + 5) != 0 ? 0x10 : 0) | (state.byte(colour + 16 + 6) != 0 ? 0x20 : 0) |
-                      (state.byte(colour + 25) != 0 ? 0x40 : 0) | (state.byte(colour + 26) != 0 ? 0x80 : 0);
+    setbit(bits.cgadsub, 4, state.on(colour + 21));
+    setbit(bits.cgadsub, 5, state.on(colour + 22));
+    setbit(bits.cgadsub, 6, state.on(colour + 25));
+    setbit(bits.cgadsub, 7, state.on(colour + 26));
+    bits.fixedcolour = static_cast<std::uint16_t>(state.word(colour + 27) & 0x7FFF);
     screen.registers = registersof(fields);
     return screen;
 }

@@ -5,6 +5,11 @@
 #include "formats/inflate.h"
 #include "formats/littleendian.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
 namespace states {
 
 namespace {
@@ -65,47 +70,192 @@ bool framefits(std::uint32_t size, std::uint32_t width, std::uint32_t height)
     return known && size == width * height * 2;
 }
 
-// The value of "ppu.cgram" among the records, exactly one of 512 bytes, or
-// why there is none.
-Read readmssrecords(const std::string& records)
+// The records of a state: each a key ending in a zero byte, the value's
+// length (4 bytes) and the value; by key, where each value lies and how
+// long it is. None where the records do not hold together.
+using Records = std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>>;
+
+std::optional<Records> mssrecords(const std::string& records)
 {
+    Records found;
     std::size_t at = 0;
-    std::size_t found = 0;
-    std::size_t cgram = 0;
     std::size_t count = 0;
     while (at < records.size()) {
         const std::size_t end = records.find('\0', at);
         if (end == std::string::npos || end == at) {
-            return refused(MemoryProblem::mssrecords);
+            return std::nullopt;
         }
         for (std::size_t k = at; k < end; ++k) {
             const auto c = static_cast<unsigned char>(records[k]);
             if (c <= 0x20 || c >= 0x7F) {
-                return refused(MemoryProblem::mssrecords);
+                return std::nullopt;
             }
         }
         if (records.size() - end - 1 < 4) {
-            return refused(MemoryProblem::mssrecords);
+            return std::nullopt;
         }
         const std::uint32_t size = getlittle(records, end + 1, 4);
         const std::size_t value = end + 5;
         if (records.size() - value < size) {
-            return refused(MemoryProblem::mssrecords);
+            return std::nullopt;
         }
-        if (records.compare(at, end - at, kCgramKey) == 0) {
-            found += size == kCgramBytes ? 1 : 2;
-            cgram = value;
-        }
+        const std::string key = records.substr(at, end - at);
+        // A key twice is marked by a length that no value has.
+        found[key] = found.count(key) == 0 ? std::make_pair(value, std::size_t{size}) : std::make_pair(value, ~std::size_t{0});
         at = value + size;
         ++count;
     }
     if (count == 0) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+// The values of a state's records, read as the PPU's fields: little-endian,
+// of the length each key has; 0 for a key the state lacks.
+class PpuValues {
+public:
+    PpuValues(const std::string& records, const Records& keys) : records_(records), keys_(keys) {}
+
+    int value(const std::string& key) const
+    {
+        const auto found = keys_.find("ppu." + key);
+        if (found == keys_.end() || found->second.second == 0 || found->second.second > 4) {
+            return 0;
+        }
+        return static_cast<int>(getlittle(records_, found->second.first, found->second.second));
+    }
+    bool on(const std::string& key) const { return value(key) != 0; }
+    // The bytes of `key`, where it has `length` of them.
+    const char* bytes(const std::string& key, std::size_t length) const
+    {
+        const auto found = keys_.find("ppu." + key);
+        return found == keys_.end() || found->second.second != length ? nullptr : records_.data() + found->second.first;
+    }
+
+private:
+    const std::string& records_;
+    const Records& keys_;
+};
+
+// The screen state of Mesen2's PPU (formats.md 10.3): video RAM, the object
+// table and the colour memory as the console holds them, the registers a
+// field each, its addresses word addresses.
+std::optional<ScreenState> mssscreen(const PpuValues& ppu)
+{
+    const char* vram = ppu.bytes("vram", 65536);
+    const char* oam = ppu.bytes("oamRam", 544);
+    const char* cgram = ppu.bytes("cgram", kCgramBytes);
+    if (vram == nullptr || oam == nullptr || cgram == nullptr) {
+        return std::nullopt;
+    }
+    ScreenState screen;
+    std::copy(vram, vram + screen.vram.size(), screen.vram.begin());
+    std::copy(oam, oam + screen.oam.size(), screen.oam.begin());
+    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
+        screen.cgram[k] = static_cast<std::uint16_t>(static_cast<std::uint8_t>(cgram[2 * k]) |
+                                                     static_cast<std::uint8_t>(cgram[2 * k + 1]) << 8);
+    }
+    PpuRegisters& registers = screen.registers;
+    registers.inidisp = static_cast<std::uint8_t>((ppu.on("forcedBlank") ? 0x80 : 0) | (ppu.value("screenBrightness") & 0xF));
+    const int nameselect = std::max((ppu.value("oamAddressOffset") >> 12) - 1, 0);
+    registers.obsel = static_cast<std::uint8_t>((ppu.value("oamMode") & 7) << 5 | (nameselect & 3) << 3 |
+                                                (ppu.value("oamBaseAddress") >> 13 & 7));
+    if (ppu.on("enableOamPriority")) {
+        registers.firstsprite = static_cast<std::uint8_t>(ppu.value("oamRamAddress") >> 1 & 127);
+    }
+    registers.bgmode = static_cast<std::uint8_t>((ppu.value("bgMode") & 7) | (ppu.on("mode1Bg3Priority") ? 8 : 0));
+    registers.mosaic = static_cast<std::uint8_t>((std::max(ppu.value("mosaicSize"), 1) - 1) << 4 |
+                                                 (ppu.value("mosaicEnabled") & 0xF));
+    for (int bg = 0; bg < 4; ++bg) {
+        const auto b = static_cast<std::size_t>(bg);
+        const std::string layer = "layers[" + std::to_string(bg) + "].";
+        setbit(registers.bgmode, 4 + bg, ppu.on(layer + "largeTiles"));
+        registers.bgsc[b] = static_cast<std::uint8_t>((ppu.value(layer + "tilemapAddress") >> 8 & 0x7C) |
+                                                      (ppu.on(layer + "doubleWidth") ? 1 : 0) |
+                                                      (ppu.on(layer + "doubleHeight") ? 2 : 0));
+        registers.bgnba[b / 2] = static_cast<std::uint8_t>(
+            registers.bgnba[b / 2] | (ppu.value(layer + "chrAddress") >> 12 & 0xF) << (4 * (bg & 1)));
+        registers.hofs[b] = static_cast<std::uint16_t>(ppu.value(layer + "hscroll"));
+        registers.vofs[b] = static_cast<std::uint16_t>(ppu.value(layer + "vscroll"));
+    }
+    registers.m7sel = static_cast<std::uint8_t>((ppu.on("mode7.largeMap") ? 0x80 : 0) | (ppu.on("mode7.fillWithTile0") ? 0x40 : 0) |
+                                                (ppu.on("mode7.verticalMirroring") ? 2 : 0) |
+                                                (ppu.on("mode7.horizontalMirroring") ? 1 : 0));
+    for (std::size_t k = 0; k < registers.matrix.size(); ++k) {
+        registers.matrix[k] = static_cast<std::int16_t>(ppu.value("mode7.matrix[" + std::to_string(k) + "]"));
+    }
+    registers.m7x = static_cast<std::int16_t>(ppu.value("mode7.centerX"));
+    registers.m7y = static_cast<std::int16_t>(ppu.value("mode7.centerY"));
+    registers.m7hofs = static_cast<std::int16_t>(ppu.value("mode7.hscroll"));
+    registers.m7vofs = static_cast<std::int16_t>(ppu.value("mode7.vscroll"));
+    constexpr int kWindowLayers = 6;
+    for (int layer = 0; layer < kWindowLayers; ++layer) {
+        const std::string l = "[" + std::to_string(layer) + "]";
+        setwindows(registers, layer, ppu.on("window[0].activeLayers" + l), ppu.on("window[0].invertedLayers" + l),
+                   ppu.on("window[1].activeLayers" + l), ppu.on("window[1].invertedLayers" + l));
+        setwindowlogic(registers, layer, ppu.value("maskLogic" + l));
+        if (layer < 5) {
+            setbit(registers.tmw, layer, ppu.on("windowMaskMain" + l));
+            setbit(registers.tsw, layer, ppu.on("windowMaskSub" + l));
+        }
+    }
+    registers.wh = {static_cast<std::uint8_t>(ppu.value("window[0].left")),
+                    static_cast<std::uint8_t>(ppu.value("window[0].right")),
+                    static_cast<std::uint8_t>(ppu.value("window[1].left")),
+                    static_cast<std::uint8_t>(ppu.value("window[1].right"))};
+    registers.tm = static_cast<std::uint8_t>(ppu.value("mainScreenLayers") & 0x1F);
+    registers.ts = static_cast<std::uint8_t>(ppu.value("subScreenLayers") & 0x1F);
+    registers.cgwsel = static_cast<std::uint8_t>((ppu.value("colorMathClipMode") & 3) << 6 |
+                                                 (ppu.value("colorMathPreventMode") & 3) << 4 |
+                                                 (ppu.on("colorMathAddSubscreen") ? 2 : 0) | (ppu.on("directColorMode") ? 1 : 0));
+    registers.cgadsub = static_cast<std::uint8_t>((ppu.value("colorMathEnabled") & 0x3F) |
+                                                  (ppu.on("colorMathHalveResult") ? 0x40 : 0) |
+                                                  (ppu.on("colorMathSubtractMode") ? 0x80 : 0));
+    registers.fixedcolour = static_cast<std::uint16_t>(ppu.value("fixedColor") & 0x7FFF);
+    registers.setini = static_cast<std::uint8_t>((ppu.on("extBgEnabled") ? 0x40 : 0) | (ppu.on("hiResMode") ? 8 : 0) |
+                                                 (ppu.on("overscanMode") ? 4 : 0) | (ppu.on("objInterlace") ? 2 : 0) |
+                                                 (ppu.on("screenInterlace") ? 1 : 0));
+    return screen;
+}
+
+// The colour memory among the records, "ppu.cgram" exactly once and of 512
+// bytes, or why there is none; and the screen state where the records hold it.
+Read readmssrecords(const std::string& records)
+{
+    const std::optional<Records> keys = mssrecords(records);
+    if (!keys) {
         return refused(MemoryProblem::mssrecords);
     }
-    if (found != 1) {
+    const auto cgram = keys->find(kCgramKey);
+    if (cgram == keys->end() || cgram->second.second != kCgramBytes) {
         return refused(MemoryProblem::mssnocgram);
     }
-    return accepted(MemoryMaker::mesen, littlewords(records, cgram, kCgramWords), {});
+    Read read = accepted(MemoryMaker::mesen, littlewords(records, cgram->second.first, kCgramWords), {});
+    read.value.screen = mssscreen(PpuValues(records, *keys));
+    return read;
+}
+
+// The frame that the state shows: 256 x 239 words, the picture's 224 rows
+// from its 8th on (formats.md 10.3); none of a frame of another size.
+std::optional<StateFrame> mssframe(const std::string& packed, std::uint32_t size, std::uint32_t width, std::uint32_t height)
+{
+    constexpr std::uint32_t kFrameWidth = 256;
+    constexpr std::uint32_t kFrameHeight = 239;
+    constexpr std::size_t kFirstRow = 7;
+    if (width != kFrameWidth || height != kFrameHeight) {
+        return std::nullopt;
+    }
+    const Outcome<std::string, InflateProblem> frame = inflatestream(packed, Wrapping::zlib, size);
+    if (!frame.ok() || frame.value.size() != size) {
+        return std::nullopt;
+    }
+    StateFrame picture;
+    picture.reserve(kFramePixels);
+    for (std::size_t k = 0; k < kFramePixels; ++k) {
+        picture.push_back(static_cast<std::uint16_t>(getlittle(frame.value, 2 * (kFirstRow * kFrameWidth + k), 2)));
+    }
+    return picture;
 }
 
 } // namespace
@@ -136,6 +286,7 @@ Read readmesen(const std::string& bytes)
     const std::uint32_t height = fields.little32();
     fields.little32(); // the scale
     const std::uint32_t compressedframe = fields.little32();
+    const std::size_t frame = fields.at();
     if (fields.past() || !framefits(framesize, width, height) || compressedframe > kLargestFrame ||
         !fields.skip(compressedframe)) {
         return refused(MemoryProblem::msslayout);
@@ -165,6 +316,9 @@ Read readmesen(const std::string& bytes)
             return refused(MemoryProblem::mssinflate);
         }
         read = readmssrecords(records.value);
+    }
+    if (read.value.screen) {
+        read.value.screen->frame = mssframe(bytes.substr(frame, compressedframe), framesize, width, height);
     }
     read.value.detail = textf(kMssDetail, static_cast<long long>(format));
     read.value.game = fieldtext(bytes, name, std::min<std::size_t>(namelength, kLongestGameName));

@@ -140,13 +140,46 @@ std::optional<ScreenState> s9xscreen(const std::string& bytes, const std::vector
         registers.vofs[bg] = bigword(ppu + 18 + 11 * bg);
     }
     registers.bgnba = {reg(0x210B), reg(0x210C)};
-    registers.tm = reg(0x212C);
     registers.mosaic = reg(0x2106);
+    registers.m7sel = reg(0x211A);
+    registers.wsel = {reg(0x2123), reg(0x2124), reg(0x2125)};
+    registers.wbglog = reg(0x212A);
+    registers.wobjlog = reg(0x212B);
+    registers.tm = reg(0x212C);
+    registers.ts = reg(0x212D);
     registers.tmw = reg(0x212E);
+    registers.tsw = reg(0x212F);
     registers.cgwsel = reg(0x2130);
     registers.cgadsub = reg(0x2131);
     registers.setini = reg(0x2133);
+    // What the game writes twice, and the windows' edges, from the block
+    // "PPU": the matrix, centre and scroll of mode 7, WH0-WH3, COLDATA.
+    for (std::size_t k = 0; k < registers.matrix.size(); ++k) {
+        registers.matrix[k] = static_cast<std::int16_t>(bigword(ppu + field(2573 + 2 * k)));
+    }
+    registers.m7x = static_cast<std::int16_t>(bigword(ppu + field(2581)));
+    registers.m7y = static_cast<std::int16_t>(bigword(ppu + field(2583)));
+    registers.m7hofs = static_cast<std::int16_t>(bigword(ppu + field(2585)));
+    registers.m7vofs = static_cast<std::int16_t>(bigword(ppu + field(2587)));
+    for (std::size_t k = 0; k < registers.wh.size(); ++k) {
+        registers.wh[k] = byte(ppu + field(2595 + k));
+    }
+    registers.fixedcolour =
+        colourofchannels(byte(ppu + field(2637)), byte(ppu + field(2638)), byte(ppu + field(2639)));
     registers.firstsprite = byte(ppu + field(2547));
+    // The screenshot that the standalone snes9x keeps: width and height
+    // (2 bytes each), whether interlaced, then 512 x 478 pixels of 3 bytes,
+    // 5 bits a channel, the picture's first.
+    constexpr std::size_t kShotHeader = 5;
+    const Block* shot = block("SHO", kShotHeader + 3 * kFramePixels);
+    if (shot != nullptr && bigword(shot->at) == 256 && bigword(shot->at + 2) == 224) {
+        StateFrame frame;
+        for (std::size_t k = 0; k < kFramePixels; ++k) {
+            const std::size_t at = shot->at + kShotHeader + 3 * k;
+            frame.push_back(colourofchannels(byte(at), byte(at + 1), byte(at + 2)));
+        }
+        screen.frame = frame;
+    }
     return screen;
 }
 

@@ -105,20 +105,44 @@ TEST(Screen, StatesOfEveryProfileAreRedrawnAsTheCoreDrewThem)
     }
 }
 
-// A state that uses what is not drawn names it: snes9x's of a game's title
-// with colour math and windows on.
-TEST(Screen, WhatIsNotDrawnIsNamed)
+// The states that keep the frame their emulator showed, of games that
+// change their registers during the frame for a status bar (snes9x's of a
+// title with colour math and windows on, Mesen2's of a game with HDMA): the
+// rows below the split redrawn pixel for pixel, the pixels above it told
+// apart as differing.
+TEST(Screen, StatesAreRedrawnAsTheFrameTheyKeep)
 {
     const std::filesystem::path states = otherprogramsfiles("states");
-    const std::filesystem::path file = states / "snes9x-aat-smwtitledemo.000";
-    if (!std::filesystem::exists(file)) {
+    if (!std::filesystem::exists(states / "snes9x-aat-smwtitledemo.000")) {
         GTEST_SKIP() << "the savestates of other programs are absent: " << states.string();
     }
-    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory("smw.000", bytesof(file));
-    ASSERT_TRUE(memory.ok() && memory.value.screen);
-    const std::string undrawn = renderscreen(*memory.value.screen).undrawn;
-    EXPECT_NE(undrawn.find("colour math"), std::string::npos) << undrawn;
-    EXPECT_NE(undrawn.find("windows"), std::string::npos) << undrawn;
+    // Of each state, the first picture row from which its frame is drawn
+    // with the registers that the state holds.
+    const struct {
+        const char* name;
+        int steadyfrom;
+    } kStates[] = {
+        {"snes9x-aat-smwtitledemo.000", 37},
+        {"mesen2-kirby-superstar-2.mss", 176},
+    };
+    for (const auto& state : kStates) {
+        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(state.name, bytesof(states / state.name));
+        ASSERT_TRUE(memory.ok() && memory.value.screen && memory.value.screen->frame) << state.name;
+        const RenderedScreen screen = renderscreen(*memory.value.screen);
+        const StateFrame& frame = *memory.value.screen->frame;
+        EXPECT_EQ(screen.undrawn, "") << state.name;
+        int lastdiffering = -1;
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < frame.size(); ++k) {
+            if (screen.pixels[k].colour != frame[k]) {
+                lastdiffering = static_cast<int>(k / kScreenWidth);
+                ++differing;
+            }
+        }
+        EXPECT_EQ(pixelsdiffering(screen, frame), differing) << state.name;
+        EXPECT_GT(differing, 0U) << state.name;
+        EXPECT_LT(lastdiffering, state.steadyfrom) << state.name;
+    }
 }
 
 } // namespace
