@@ -247,12 +247,11 @@ async function search() {
 
 const kLayerNames = ['the backdrop', 'BG1', 'BG2', 'BG3', 'BG4', 'an object'];
 
-// The state's screen, each pixel its CGRAM colour as the PPU shows it, or
-// the edited word of its colour: the pixels of an edited colour alone change.
-function screenimage(screen, wordof) {
+// A picture of the screen's colours, a word a pixel as the console shows it.
+function screenimage(screen, colours) {
     const image = new ImageData(screen.width, screen.height);
-    screen.pixels.forEach((pixel, k) => {
-        const [red, green, blue] = core.rgbof(core.brightened(wordof(pixel & 0xff), screen.brightness));
+    colours.forEach((word, k) => {
+        const [red, green, blue] = core.rgbof(word);
         image.data.set([red, green, blue, 255], 4 * k);
     });
     return image;
@@ -264,26 +263,36 @@ function showscreen(screen) {
         canvas.width = screen.width;
         canvas.height = screen.height;
     }
-    state.picture = screenimage(screen, (index) => screen.cgram[index]);
+    state.picture = screenimage(screen, screen.colours);
     $('before').getContext('2d').putImageData(state.picture, 0, 0);
     $('picture-panel').hidden = false;
     $('pixel-info').hidden = false;
 }
 
 // The pixel of the state's screen under the pointer: its row, colour number,
-// word and layer, and the place of its row.
+// word and layer, and the place of its row; a direct colour is of no row.
+const kDirectColour = 1 << 11;
+const kLayerBits = 7;
+
 function pixelof(event) {
     const [x, y] = pictureat(event);
     const pixel = state.screen.pixels[y * state.screen.width + x];
     const index = pixel & 0xff;
     const row = index >> 4;
     const colour = index & 15;
-    const place = state.places.find((p) => p.row === row && colour >= p.first && colour <= p.last);
-    return { x, y, index, row, colour, layer: kLayerNames[pixel >> 8], place };
+    const direct = (pixel & kDirectColour) !== 0;
+    const place = direct ? undefined : state.places.find((p) => p.row === row && colour >= p.first && colour <= p.last);
+    const shown = state.screen.colours[y * state.screen.width + x];
+    return { x, y, index, row, colour, layer: kLayerNames[(pixel >> 8) & kLayerBits], place, direct, shown };
 }
 
 function showpixel(event) {
     const pixel = pixelof(event);
+    if (pixel.direct) {
+        $('pixel-info').textContent = `(${pixel.x}, ${pixel.y}): a direct colour, ${hex4(pixel.shown)}, ` +
+            `${pixel.layer}, of no row`;
+        return;
+    }
     const where = pixel.place ? `, at ${offsettext(pixel.place.open)} in the ROM` : ', found nowhere in the ROM';
     $('pixel-info').textContent = `(${pixel.x}, ${pixel.y}): row ${pixel.row}, colour ${pixel.colour}, ` +
         `${hex4(state.screen.cgram[pixel.index] & kColourBits)}, ${pixel.layer}${where}`;
@@ -558,7 +567,12 @@ function recolour() {
                 });
             }
         }
-        $('after').getContext('2d').putImageData(screenimage(state.screen, (index) => words[index]), 0, 0);
+        // The screen redrawn from the edited colour memory, as the console
+        // draws it (colour math too): the pixels of the edited colours alone change.
+        const start = performance.now();
+        const colours = core.screenwords(state.have.name, state.have.bytes, words);
+        $('after').dataset.redrawms = (performance.now() - start).toFixed(1);
+        $('after').getContext('2d').putImageData(screenimage(state.screen, colours), 0, 0);
         $('after-caption').textContent = 'After your edit: the pixels of the edited colours alone';
         $('after-figure').hidden = false;
         return;

@@ -402,6 +402,15 @@ for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scen
         `the edit of colour ${index} changes ${changed.filter(Boolean).length} pixels, the colour has ${ofcolour.filter(Boolean).length}`);
     check((await page.textContent('#after-caption')).includes('edited colours alone'), "the state's after picture does not say it is exact");
     await screenshot(page, 'state-edited');
+    // How long the page takes to redraw the screen from the edited colour
+    // memory: the best of several edits (a figure for the benchmark, not a check).
+    const redraws = [];
+    for (const word of ['001F', '03E0', '7C00', '7FFF', '0000']) {
+        await page.fill(`.colour[data-slot="${index}"] .word`, word);
+        await page.press(`.colour[data-slot="${index}"] .word`, 'Tab');
+        redraws.push(Number(await page.evaluate(() => document.getElementById('after').dataset.redrawms)));
+    }
+    console.log(`the state's screen redrawn in the page in ${Math.min(...redraws)} ms (best of ${redraws.length})`);
     await page.click('#reset-place');
 }
 

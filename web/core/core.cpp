@@ -5,6 +5,7 @@
 // called from the page through embind.
 #include "colour/colour.h"
 #include "colour/widening.h"
+#include "formats/colourmemory.h"
 #include "formats/picture.h"
 #include "formats/screen/renderer.h"
 #include "formats/tplfile.h"
@@ -14,6 +15,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,28 @@ std::uint16_t wordofrgb(int red, int green, int blue)
 // A word as the PPU shows it at a brightness of 0-15.
 std::uint16_t brightenedword(std::uint16_t word, int brightness) { return brightened(word, brightness); }
 
+// The screen that a state draws with its colour memory replaced by `cgram`'s
+// 256 words: the colour of each pixel (256 x 224, row by row) as the console
+// shows it, colour math and brightness applied; null of a file whose screen
+// is not redrawn. The page's "after" picture of an edit.
+val screenwords(const std::string& name, const val& bytes, const val& cgram)
+{
+    const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(name, bytesof(bytes));
+    if (!memory.ok() || !memory.value.screen) {
+        return val::null();
+    }
+    ScreenState state = *memory.value.screen;
+    const std::vector<std::uint16_t> words = emscripten::convertJSArrayToNumberVector<std::uint16_t>(cgram);
+    std::copy_n(words.begin(), std::min(words.size(), state.cgram.size()), state.cgram.begin());
+    const RenderedScreen screen = renderscreen(state);
+    std::vector<std::uint16_t> colours;
+    colours.reserve(screen.pixels.size());
+    for (const ScreenPixel& pixel : screen.pixels) {
+        colours.push_back(pixel.colour);
+    }
+    return val::global("Uint16Array").new_(emscripten::typed_memory_view(colours.size(), colours.data()));
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tintcore)
@@ -133,4 +157,5 @@ EMSCRIPTEN_BINDINGS(tintcore)
     emscripten::function("wordofchannels", &wordofchannels);
     emscripten::function("wordofrgb", &wordofrgb);
     emscripten::function("brightened", &brightenedword);
+    emscripten::function("screenwords", &screenwords);
 }
