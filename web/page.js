@@ -10,7 +10,10 @@ const kBit15 = 0x8000;
 const kColourBits = 0x7fff;
 
 let core = null;
-const ready = tintcore().then((module) => { core = module; });
+// The streams of a compressed savestate that the core has asked for while
+// redrawing its screen, and those inflated (web/inflating.js).
+const streams = { answers: [], asked: [] };
+const ready = tintcore(inflatinghooks(streams.answers, streams.asked)).then((module) => { core = module; });
 
 const $ = (id) => document.getElementById(id);
 
@@ -239,7 +242,7 @@ async function search() {
     state.places = found.places.map(placeof);
     showplaces();
     if (found.screen) {
-        showscreen(found.screen);
+        await showscreen(found.screen);
     }
 }
 
@@ -257,8 +260,29 @@ function screenimage(screen, colours) {
     return image;
 }
 
-function showscreen(screen) {
+// The state's screen redrawn by the core with the colour memory `words`;
+// its compressed streams are inflated before (redrawable).
+function redrawn(words) {
+    return core.screenwords(state.have.name, state.have.bytes, words);
+}
+
+// Answers the streams that the core asks for to redraw the state's screen,
+// round by round, so that the redraws of the edits that follow are at once.
+async function redrawable() {
+    const kMostRounds = 8;
+    streams.answers.length = 0;
+    for (let round = 0; round < kMostRounds; ++round) {
+        redrawn(state.screen.cgram);
+        if (streams.asked.length === 0) {
+            return;
+        }
+        await answerall(streams.answers, streams.asked);
+    }
+}
+
+async function showscreen(screen) {
     state.screen = screen;
+    await redrawable();
     for (const canvas of [$('before'), $('after')]) {
         canvas.width = screen.width;
         canvas.height = screen.height;
@@ -570,7 +594,7 @@ function recolour() {
         // The screen redrawn from the edited colour memory, as the console
         // draws it (colour math too): the pixels of the edited colours alone change.
         const start = performance.now();
-        const colours = core.screenwords(state.have.name, state.have.bytes, words);
+        const colours = redrawn(words);
         $('after').dataset.redrawms = (performance.now() - start).toFixed(1);
         $('after').getContext('2d').putImageData(screenimage(state.screen, colours), 0, 0);
         $('after-caption').textContent = 'After your edit: the pixels of the edited colours alone';

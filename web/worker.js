@@ -18,6 +18,7 @@ const kTools = ['kestrel', 'magpie', 'weaver', 'lyrebird'];
 const kMostRounds = 8;
 const kFolder = '/work';
 
+importScripts('inflating.js');
 for (const tool of kTools) {
     importScripts(`${kBuild}/${tool}.js`);
 }
@@ -32,56 +33,12 @@ function compiledmodule(tool) {
     return compiled.get(tool);
 }
 
-function samebytes(a, b) {
-    if (a.length !== b.length) {
-        return false;
-    }
-    for (let k = 0; k < a.length; ++k) {
-        if (a[k] !== b[k]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The bytes that a zlib stream or gzip member inflates to, at most one past
-// `limit`; null where the browser finds it malformed.
-async function inflate(bytes, gzip, limit) {
-    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(gzip ? 'gzip' : 'deflate')).getReader();
-    const pieces = [];
-    let size = 0;
-    try {
-        for (;;) {
-            const { done, value } = await reader.read();
-            if (done) {
-                break;
-            }
-            pieces.push(value);
-            size += value.length;
-            if (size > limit) {
-                await reader.cancel();
-                break;
-            }
-        }
-    } catch (error) {
-        return null;
-    }
-    const out = new Uint8Array(size);
-    let at = 0;
-    for (const piece of pieces) {
-        out.set(piece, at);
-        at += piece.length;
-    }
-    return out;
-}
-
 // One run of `tool` with `args`, `files` written first; `answers` are the
 // streams inflated so far, and those the run asks for that are not among
 // them are added to `asked` (common/formats/inflate_browser.cpp).
 async function runonce(tool, args, files, answers, asked, onprogress) {
     const lines = [];
     const wasm = await compiledmodule(tool);
-    let answer = null;
     const module = await self[tool]({
         noInitialRun: true,
         print: (line) => lines.push(line),
@@ -94,15 +51,7 @@ async function runonce(tool, args, files, answers, asked, onprogress) {
         },
         preRun: [(instance) => { instance.ENV.NO_COLOR = '1'; }],
         onprogress,
-        inflated(stream, gzip, limit) {
-            answer = answers.find((a) => a.gzip === gzip && a.limit === limit && samebytes(a.stream, stream));
-            if (answer === undefined) {
-                asked.push({ stream: stream.slice(), gzip, limit });
-                return -1;
-            }
-            return answer.bytes === null ? -2 : answer.bytes.length;
-        },
-        answer: () => answer.bytes,
+        ...inflatinghooks(answers, asked),
     });
     module.FS.mkdir(kFolder);
     module.FS.chdir(kFolder);
@@ -137,9 +86,7 @@ async function run(tool, args, files, onprogress) {
         if (asked.length === 0 || round === kMostRounds) {
             return { ...result, rounds: round };
         }
-        for (const stream of asked) {
-            answers.push({ ...stream, bytes: await inflate(stream.stream, stream.gzip, stream.limit) });
-        }
+        await answerall(answers, asked);
     }
 }
 

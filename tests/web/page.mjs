@@ -363,6 +363,7 @@ for (const [what, have, shot] of [['the scene\'s CGRAM dump', 'cgram.bin', 'scen
 {
     await dropfiles(page, [file('scene.state'), file('scene.sfc')]);
     await pagesearch(page);
+    await page.waitForSelector('#pixel-info:not([hidden])');
     const findings = JSON.parse(runcli(kestrel, ['--json', 'scene.sfc', 'scene.state'], [file('scene.sfc'), file('scene.state')]).output);
     const frame = [...fs.readFileSync(file('scene.png'))];
     const off = await page.evaluate(async (bytes) => {
