@@ -131,13 +131,13 @@ std::string onscreentext(const std::array<RowOnScreen, 16>& rows, const std::str
     if (!undrawn.empty()) {
         text += textf(kScreenUndrawn, undrawn.c_str());
     }
-    if (framediffering) {
-        text += *framediffering == 0 ? std::string(kScreenAsFrame) : textf(kScreenNotFrame, *framediffering);
-    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (onscreenpixels(rows[r]) > 0) {
             text += textf(kScreenRow, r, onscreenpixels(rows[r]), onscreenwhere(rows[r]).c_str());
         }
+    }
+    if (framediffering) {
+        text += *framediffering == 0 ? std::string(kScreenAsFrame) : textf(kScreenNotFrame, *framediffering);
     }
     return text;
 }
