@@ -189,7 +189,10 @@ function samereport(what, found, cli) {
     const printed = new TextDecoder().decode(Buffer.from(cli.output, 'latin1'));
     const after = printed.slice(printed.indexOf('\n', printed.indexOf('reading ')) + 1);
     const shown = after.includes('ERROR. ') ? after.slice(0, after.indexOf('ERROR. ')) : after;
-    check(found.report === shown, `${what}: the page shows another report than kestrel prints`);
+    const [pagelines, clilines] = [found.report.split('\n'), shown.split('\n')];
+    const first = pagelines.findIndex((line, k) => line !== clilines[k]);
+    check(found.report === shown, `${what}: the page shows another report than kestrel prints, from its line ${first + 1}: ` +
+        `${JSON.stringify(pagelines[first])} where kestrel prints ${JSON.stringify(clilines[first])}`);
 }
 
 // The page's search equals kestrel's, and each place it shows holds, in
