@@ -3,6 +3,7 @@
 // best and the median time of one redraw in milliseconds.
 //
 // Usage: redrawscreen RUNS STATE...
+#include "console/platform.h"
 #include "formats/colourmemory.h"
 #include "formats/screen/renderer.h"
 
@@ -10,8 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,12 @@ int main(int argc, char** argv)
     }
     const int runs = std::max(1, std::atoi(argv[1]));
     for (int k = 2; k < argc; ++k) {
-        std::ifstream in(argv[k], std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(argv[k], bytes);
+        const Outcome<std::string, FileProblem> file = readwholefile(argv[k], kLargestState);
+        if (!file.ok()) {
+            std::printf("%s: no file\n", argv[k]);
+            continue;
+        }
+        const Outcome<ColourMemory, MemoryProblem> memory = readcolourmemory(argv[k], file.value);
         if (!memory.ok() || !memory.value.screen) {
             std::printf("%s: no screen\n", argv[k]);
             continue;

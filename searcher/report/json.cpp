@@ -181,10 +181,10 @@ std::string windowjson(const ShotReport& report, std::size_t rank, const Window&
 constexpr int kDirectColourPixel = 1 << 11;
 
 // What each row colours of the screen that the state draws: of each row,
-// its pixels on each layer (by Layer) and the objects that draw them.
-// Also each pixel's CGRAM index and layer (index | layer << 8, row by row)
-// and the brightness, for the page to show each pixel's row and to recolour
-// the pixels of an edited colour exactly.
+// its pixels on each layer (by Layer) and the objects that draw them. Also
+// each pixel's CGRAM index and layer (index | layer << 8, a direct colour
+// marked, row by row) and the colour it shows, for the page to show each
+// pixel's row and the screen as the console shows it.
 std::string screenjson(const RowsReport& report, const RenderedScreen& screen, const std::vector<std::uint16_t>& cgram)
 {
     const std::array<RowOnScreen, 16>& rows = *report.onscreen;
@@ -220,17 +220,26 @@ std::string screenjson(const RowsReport& report, const RenderedScreen& screen, c
         .json();
 }
 
+// What the findings of every run start with: its steps, all it printed, and
+// the ROM once opened.
+template <typename Run>
+Members runstart(const Run& done, const std::string& text)
+{
+    Members json;
+    json.add("steps", lines(steptext(done))).text("text", text);
+    if (done.rom) {
+        json.add("rom", romjson(done.report.romname, *done.rom));
+    }
+    return json;
+}
+
 } // namespace
 
 std::string runjson(const Outcome<ColoursRun, RunProblem>& run, const RomReader& read, const std::string& text)
 {
     const ColoursRun& done = run.value;
     const RowsReport& report = done.report;
-    Members json;
-    json.add("steps", lines(steptext(done))).text("text", text);
-    if (done.rom) {
-        json.add("rom", romjson(report.romname, *done.rom));
-    }
+    Members json = runstart(done, text);
     if (done.read) {
         constexpr const char* kKinds[] = {"dump", "savestate", "palettefile"};
         Members input;
@@ -269,11 +278,7 @@ std::string runjson(const Outcome<PictureRun, RunProblem>& run, const RomReader&
 {
     const PictureRun& done = run.value;
     const ShotReport& report = done.report;
-    Members json;
-    json.add("steps", lines(steptext(done))).text("text", text);
-    if (done.rom) {
-        json.add("rom", romjson(report.romname, *done.rom));
-    }
+    Members json = runstart(done, text);
     if (done.read) {
         json.add("input", Members()
                               .text("name", done.picturename)

@@ -223,32 +223,33 @@ std::string rowstable(const RowsReport& report)
         table.insert(table.size() - 1, kTableScreenColumns);
     }
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
-        const std::size_t before = table.size();
+        // Of a state whose screen is redrawn, each line of the row ends with
+        // what the row colours of the screen.
+        const std::string columns =
+            report.onscreen ? textf(kTableScreenLine, onscreenpixels((*report.onscreen)[r]),
+                                    onscreenwhere((*report.onscreen)[r]).c_str())
+                            : std::string();
+        const auto add = [&table, &columns](std::string line) {
+            line.insert(line.size() - 1, columns);
+            table += line;
+        };
         const RowFinding& finding = report.findings[r];
         if (finding.unused) {
-            table += textf(kTableLine, r, kKindUnused, 1, 15, "", "", "", "");
+            add(textf(kTableLine, r, kKindUnused, 1, 15, "", "", "", ""));
         }
         // A whole row stands where its colour 0 does, a piece where its first colour does.
         for (const Piece& piece : finding.whole) {
-            table += textf(kTableLine, r, kKindWhole, 0, piece.last, offsettext(piece.offset - 2).c_str(),
-                           addressof(report, piece.offset - 2).c_str(), textf("%.3g", piece.chance).c_str(),
-                           command(report, piece).c_str());
+            add(textf(kTableLine, r, kKindWhole, 0, piece.last, offsettext(piece.offset - 2).c_str(),
+                      addressof(report, piece.offset - 2).c_str(), textf("%.3g", piece.chance).c_str(),
+                      command(report, piece).c_str()));
         }
         for (const Piece& piece : finding.pieces) {
-            table += textf(kTableLine, r, kKindPiece, piece.first, piece.last, offsettext(piece.offset).c_str(),
-                           addressof(report, piece.offset).c_str(), textf("%.3g", piece.chance).c_str(),
-                           command(report, piece).c_str());
+            add(textf(kTableLine, r, kKindPiece, piece.first, piece.last, offsettext(piece.offset).c_str(),
+                      addressof(report, piece.offset).c_str(), textf("%.3g", piece.chance).c_str(),
+                      command(report, piece).c_str()));
         }
         for (const int colour : finding.missing) {
-            table += textf(kTableLine, r, kKindMissing, colour, colour, "", "", "", "");
-        }
-        if (report.onscreen) {
-            // The row's lines end with what it colours of the screen.
-            const RowOnScreen& row = (*report.onscreen)[r];
-            const std::string columns = textf(kTableScreenLine, onscreenpixels(row), onscreenwhere(row).c_str());
-            for (std::size_t end = table.find('\n', before); end != std::string::npos; end = table.find('\n', end + columns.size() + 1)) {
-                table.insert(end, columns);
-            }
+            add(textf(kTableLine, r, kKindMissing, colour, colour, "", "", "", ""));
         }
     }
     return table;

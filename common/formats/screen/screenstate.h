@@ -80,6 +80,14 @@ inline std::uint8_t m7selof(int repeat, bool vflip, bool hflip)
     return static_cast<std::uint8_t>((repeat & 3) << 6 | (vflip ? 2 : 0) | (hflip ? 1 : 0));
 }
 
+// CGWSEL from its fields: when the main screen is black and when colour
+// math is prevented (0 never, 1 outside the colour window, 2 inside, 3
+// always), the sub screen added, direct colour.
+inline std::uint8_t cgwselof(int black, int prevented, bool subscreen, bool direct)
+{
+    return static_cast<std::uint8_t>((black & 3) << 6 | (prevented & 3) << 4 | (subscreen ? 2 : 0) | (direct ? 1 : 0));
+}
+
 // A fixed colour from its channels of 5 bits.
 inline std::uint16_t colourofchannels(int red, int green, int blue)
 {

@@ -154,6 +154,20 @@ void readmode7(PpuRegisters& registers, const StateBytes& state, std::size_t mat
     registers.m7vofs = static_cast<std::int16_t>(state.word(scroll + 2));
 }
 
+// The layers with colour math, a byte each of 7 from `at`: BG1-4, the
+// objects of palettes 0-3 (which colour math never touches), those of 4-7
+// (CGADSUB's bit 4), the backdrop (bit 5).
+void readmathlayers(PpuRegisters& registers, const StateBytes& state, std::size_t at)
+{
+    constexpr std::size_t kMathLayers = 7;
+    constexpr std::size_t kLowObjects = 4;
+    for (std::size_t k = 0, bit = 0; k < kMathLayers; ++k) {
+        if (k != kLowObjects) {
+            setbit(registers.cgadsub, static_cast<int>(bit++), state.on(at + k));
+        }
+    }
+}
+
 // A layer's window fields: window 1 on and inverted, window 2 on and
 // inverted, a byte each from `at`, then the logic in `logic`'s 4 bytes.
 void readwindows(PpuRegisters& registers, const StateBytes& state, int layer, std::size_t at, std::size_t logic)
@@ -195,24 +209,24 @@ std::optional<ScreenState> screenof(const std::string& bytes, std::size_t colour
 PpuFields balancedfields(const StateBytes& state, std::size_t r)
 {
     PpuFields fields;
-    fields.blank = state.byte(r + 33) != 0;
+    fields.blank = state.on(r + 33);
     fields.brightness = state.byte(r + 34);
     fields.basesize = state.byte(r + 35);
     fields.nameselect = state.byte(r + 36);
     fields.objectbase = state.word(r + 37);
     fields.firstsprite = state.byte(r + 44);
-    fields.bg3priority = state.byte(r + 50) != 0;
+    fields.bg3priority = state.on(r + 50);
     fields.mode = state.byte(r + 51);
     for (std::size_t bg = 0; bg < 4; ++bg) {
-        fields.largetiles[bg] = state.byte(r + 46 + bg) != 0;
+        fields.largetiles[bg] = state.on(r + 46 + bg);
         fields.mapbase[bg] = state.word(r + 59 + 2 * bg);
         fields.mapsize[bg] = state.byte(r + 67 + bg);
         fields.tilebase[bg] = state.word(r + 71 + 2 * bg);
         fields.hofs[bg] = state.word(r + 84 + 2 * bg);
         fields.vofs[bg] = state.word(r + 92 + 2 * bg);
-        fields.mainscreen[bg] = state.byte(r + 158 + bg) != 0;
+        fields.mainscreen[bg] = state.on(r + 158 + bg);
     }
-    fields.mainscreen[4] = state.byte(r + 162) != 0;
+    fields.mainscreen[4] = state.on(r + 162);
     PpuRegisters& bits = fields.bits;
     readmode7(bits, state, r + 109, r + 80);
     bits.m7sel = m7selof(state.byte(r + 105), state.on(r + 106), state.on(r + 107));
@@ -237,8 +251,7 @@ PpuFields balancedfields(const StateBytes& state, std::size_t r)
         bits.wh[k] = static_cast<std::uint8_t>(state.byte(r + 148 + k));
     }
     bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | (state.byte(r + 52) & 0xF) << 4);
-    bits.cgwsel = static_cast<std::uint8_t>((state.byte(r + 178) & 3) << 6 | (state.byte(r + 179) & 3) << 4 |
-                                            (state.on(r + 180) ? 2 : 0) | (state.on(r + 181) ? 1 : 0));
+    bits.cgwsel = cgwselof(state.byte(r + 178), state.byte(r + 179), state.on(r + 180), state.on(r + 181));
     setbit(bits.cgadsub, 7, state.on(r + 182));
     setbit(bits.cgadsub, 6, state.on(r + 183));
     bits.fixedcolour = static_cast<std::uint16_t>(state.word(r + 193) & 0x7FFF);
@@ -254,21 +267,21 @@ PpuFields accuracyfields(const StateBytes& state, std::size_t r)
     constexpr std::size_t kBackground = 87;
     constexpr std::size_t kBackgroundBytes = 112;
     PpuFields fields;
-    fields.blank = state.byte(r + 29) != 0;
+    fields.blank = state.on(r + 29);
     fields.brightness = state.dword(r + 30);
-    fields.bg3priority = state.byte(r + 43) != 0;
+    fields.bg3priority = state.on(r + 43);
     fields.mode = state.byte(r + 44);
     for (std::size_t bg = 0; bg < 4; ++bg) {
         const std::size_t at = r + kBackground + kBackgroundBytes * bg;
         fields.tilebase[bg] = state.word(at + 4);
         fields.mapbase[bg] = state.word(at + 6);
         fields.mapsize[bg] = state.dword(at + 8);
-        fields.largetiles[bg] = state.byte(at + 16) != 0;
-        fields.mainscreen[bg] = state.byte(at + 29) != 0;
+        fields.largetiles[bg] = state.on(at + 16);
+        fields.mainscreen[bg] = state.on(at + 29);
         fields.hofs[bg] = state.word(at + 31);
         fields.vofs[bg] = state.word(at + 33);
     }
-    fields.mainscreen[4] = state.byte(r + 2772) != 0;
+    fields.mainscreen[4] = state.on(r + 2772);
     fields.basesize = state.dword(r + 2775);
     fields.nameselect = state.dword(r + 2779);
     fields.objectbase = state.word(r + 2783);
@@ -303,8 +316,7 @@ PpuFields accuracyfields(const StateBytes& state, std::size_t r)
     for (std::size_t k = 0; k < bits.wh.size(); ++k) {
         bits.wh[k] = static_cast<std::uint8_t>(state.byte(r + 2838 + k));
     }
-    bits.cgwsel = static_cast<std::uint8_t>((state.dword(r + 2876) & 3) << 6 | (state.dword(r + 2880) & 3) << 4 |
-                                            (state.on(r + 2892) ? 2 : 0) | (state.on(r + 2893) ? 1 : 0));
+    bits.cgwsel = cgwselof(state.dword(r + 2876), state.dword(r + 2880), state.on(r + 2892), state.on(r + 2893));
     setbit(bits.cgadsub, 7, state.on(r + 2894));
     setbit(bits.cgadsub, 6, state.on(r + 2895));
     bits.fixedcolour = colourofchannels(state.dword(r + 2910), state.dword(r + 2906), state.dword(r + 2902));
@@ -317,22 +329,22 @@ PpuFields performancefields(const StateBytes& state, std::size_t r)
     PpuFields fields;
     for (std::size_t bg = 0; bg < 4; ++bg) {
         const std::size_t at = r + kBackgroundBytes * bg;
-        fields.largetiles[bg] = state.byte(at + 12) != 0;
+        fields.largetiles[bg] = state.on(at + 12);
         fields.mapbase[bg] = state.dword(at + 17);
         fields.mapsize[bg] = state.dword(at + 21);
         fields.tilebase[bg] = state.dword(at + 25);
         fields.hofs[bg] = state.dword(at + 29);
         fields.vofs[bg] = state.dword(at + 33);
-        fields.mainscreen[bg] = state.byte(at + 37) != 0;
+        fields.mainscreen[bg] = state.on(at + 37);
     }
     fields.basesize = state.dword(r + 2440);
     fields.nameselect = state.dword(r + 2444);
     fields.objectbase = state.dword(r + 2448);
     fields.firstsprite = state.dword(r + 2452);
-    fields.mainscreen[4] = state.byte(r + 2456) != 0;
-    fields.blank = state.byte(r + 15058) != 0;
+    fields.mainscreen[4] = state.on(r + 2456);
+    fields.blank = state.on(r + 15058);
     fields.brightness = state.dword(r + 15059);
-    fields.bg3priority = state.byte(r + 15068) != 0;
+    fields.bg3priority = state.on(r + 15068);
     fields.mode = state.dword(r + 15069);
     PpuRegisters& bits = fields.bits;
     // Each layer's window: its 4 switches, the logic, TMW's and TSW's bit.
@@ -354,18 +366,11 @@ PpuFields performancefields(const StateBytes& state, std::size_t r)
     bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | (mosaicsize & 0xF) << 4);
     constexpr std::size_t kColourWindow = 14509;
     readwindows(bits, state, 5, r + kColourWindow, r + kColourWindow + 4);
-    // Colour math's 7 layers: BG1-4, the objects twice (both CGADSUB's bit
-    // 4), the backdrop.
-    for (int layer = 0; layer < 4; ++layer) {
-        setbit(bits.cgadsub, layer, state.on(r + 8342 + static_cast<std::size_t>(layer)));
-    }
-    setbit(bits.cgadsub, 4, state.on(r + 8347));
-    setbit(bits.cgadsub, 5, state.on(r + 8348));
+    readmathlayers(bits, state, r + 8342);
     setbit(bits.cgadsub, 7, state.on(r + 8340));
     setbit(bits.cgadsub, 6, state.on(r + 8341));
-    bits.cgwsel = static_cast<std::uint8_t>((state.dword(r + kColourWindow + 8) & 3) << 6 |
-                                            (state.dword(r + kColourWindow + 12) & 3) << 4 |
-                                            (state.on(r + 8338) ? 2 : 0) | (state.on(r + 8339) ? 1 : 0));
+    bits.cgwsel = cgwselof(state.dword(r + kColourWindow + 8), state.dword(r + kColourWindow + 12), state.on(r + 8338),
+                           state.on(r + 8339));
     bits.fixedcolour = static_cast<std::uint16_t>(state.dword(r + 8361) & 0x7FFF);
     readmode7(bits, state, r + 15094, r + 15073);
     bits.m7sel = m7selof(state.dword(r + 15088), state.on(r + 15092), state.on(r + 15093));
@@ -478,16 +483,16 @@ std::optional<ScreenState> bsnesfastscreen(const std::string& bytes, std::size_t
         // palette at 8, the name select at 4.
         screen.oam[4 * k + 3] = static_cast<std::uint8_t>(
             (state.byte(at + 4) & 1) | (state.byte(at + 8) & 7) << 1 | (state.byte(at + 7) & 3) << 4 |
-            (state.byte(at + 6) != 0 ? 0x40 : 0) | (state.byte(at + 5) != 0 ? 0x80 : 0));
+            (state.on(at + 6) ? 0x40 : 0) | (state.on(at + 5) ? 0x80 : 0));
         screen.oam[512 + k / 4] = static_cast<std::uint8_t>(
-            screen.oam[512 + k / 4] | ((x >> 8 & 1) | (state.byte(at + 9) != 0 ? 2 : 0)) << (2 * (k % 4)));
+            screen.oam[512 + k / 4] | ((x >> 8 & 1) | (state.on(at + 9) ? 2 : 0)) << (2 * (k % 4)));
     }
     const std::size_t io = vram - kFastIoBytes;
     PpuFields fields;
     PpuRegisters& bits = fields.bits;
-    fields.blank = state.byte(io) != 0;
+    fields.blank = state.on(io);
     fields.brightness = state.byte(io + 1);
-    fields.bg3priority = state.byte(io + 7) != 0;
+    fields.bg3priority = state.on(io + 7);
     fields.mode = state.byte(io + 8);
     setbit(bits.setini, 0, state.on(io + 20));
     setbit(bits.setini, 3, state.on(io + 22));
@@ -510,18 +515,18 @@ std::optional<ScreenState> bsnesfastscreen(const std::string& bytes, std::size_t
     const int mosaicsize = std::max(state.byte(io + 24), 1) - 1;
     for (std::size_t bg = 0; bg < 4; ++bg) {
         const std::size_t at = io + 52 + 26 * bg;
-        fields.mainscreen[bg] = state.byte(at + 10) != 0;
+        fields.mainscreen[bg] = state.on(at + 10);
         setbit(bits.mosaic, static_cast<int>(bg), state.on(at + 12));
         // Word addresses here, byte addresses in the fields.
         fields.tilebase[bg] = 2 * state.word(at + 13);
         fields.mapbase[bg] = 2 * state.word(at + 15);
         fields.mapsize[bg] = state.byte(at + 17);
-        fields.largetiles[bg] = state.byte(at + 18) != 0;
+        fields.largetiles[bg] = state.on(at + 18);
         fields.hofs[bg] = state.word(at + 19);
         fields.vofs[bg] = state.word(at + 21);
     }
     bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | mosaicsize << 4);
-    fields.mainscreen[4] = state.byte(object + 10) != 0;
+    fields.mainscreen[4] = state.on(object + 10);
     setbit(bits.setini, 1, state.on(object + 12));
     fields.basesize = state.byte(object + 13);
     fields.nameselect = state.byte(object + 14);
@@ -529,15 +534,8 @@ std::optional<ScreenState> bsnesfastscreen(const std::string& bytes, std::size_t
     fields.firstsprite = state.byte(object + 17);
     const std::size_t colour = io + 180;
     readwindows(bits, state, 5, colour, colour + 4);
-    bits.cgwsel = static_cast<std::uint8_t>((state.dword(colour + 8) & 3) << 6 | (state.dword(colour + 12) & 3) << 4 |
-                                            (state.on(colour + 24) ? 2 : 0) | (state.on(colour + 23) ? 1 : 0));
-    // Colour math's 7 layers: BG1-4, the objects of palettes 0-3 (never),
-    // those of 4-7 (CGADSUB's bit 4), the backdrop.
-    for (int layer = 0; layer < 4; ++layer) {
-        setbit(bits.cgadsub, layer, state.on(colour + 16 + static_cast<std::size_t>(layer)));
-    }
-    setbit(bits.cgadsub, 4, state.on(colour + 21));
-    setbit(bits.cgadsub, 5, state.on(colour + 22));
+    bits.cgwsel = cgwselof(state.dword(colour + 8), state.dword(colour + 12), state.on(colour + 24), state.on(colour + 23));
+    readmathlayers(bits, state, colour + 16);
     setbit(bits.cgadsub, 6, state.on(colour + 25));
     setbit(bits.cgadsub, 7, state.on(colour + 26));
     bits.fixedcolour = static_cast<std::uint16_t>(state.word(colour + 27) & 0x7FFF);

@@ -206,9 +206,8 @@ std::optional<ScreenState> mssscreen(const PpuValues& ppu)
                     static_cast<std::uint8_t>(ppu.value("window[1].right"))};
     registers.tm = static_cast<std::uint8_t>(ppu.value("mainScreenLayers") & 0x1F);
     registers.ts = static_cast<std::uint8_t>(ppu.value("subScreenLayers") & 0x1F);
-    registers.cgwsel = static_cast<std::uint8_t>((ppu.value("colorMathClipMode") & 3) << 6 |
-                                                 (ppu.value("colorMathPreventMode") & 3) << 4 |
-                                                 (ppu.on("colorMathAddSubscreen") ? 2 : 0) | (ppu.on("directColorMode") ? 1 : 0));
+    registers.cgwsel = cgwselof(ppu.value("colorMathClipMode"), ppu.value("colorMathPreventMode"),
+                                ppu.on("colorMathAddSubscreen"), ppu.on("directColorMode"));
     registers.cgadsub = static_cast<std::uint8_t>((ppu.value("colorMathEnabled") & 0x3F) |
                                                   (ppu.on("colorMathHalveResult") ? 0x40 : 0) |
                                                   (ppu.on("colorMathSubtractMode") ? 0x80 : 0));
