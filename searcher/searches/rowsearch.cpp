@@ -296,6 +296,35 @@ std::vector<Piece> coveringpieces(const std::vector<Piece>& pieces, std::size_t 
     return chosen;
 }
 
+namespace {
+
+// Of a row held whole in several places, the one that stands where the
+// other rows' places put it comes first: a game keeps the rows of a colour
+// memory 32 bytes apart, so each whole place names where the table's row 0
+// would stand, and the places of a row are ordered by how many rows have a
+// whole place in the same table, then by offset.
+void wholeintables(std::vector<RowFinding>& findings)
+{
+    constexpr std::int64_t kRowBytes = 2 * std::int64_t{kColours};
+    const auto tablestart = [](std::size_t row, const Piece& piece) {
+        // A whole place's offset is its colour 1's.
+        return piece.offset - 2 - kRowBytes * static_cast<std::int64_t>(row);
+    };
+    std::map<std::int64_t, std::set<std::size_t>> rowsintable;
+    for (std::size_t r = 0; r < findings.size(); ++r) {
+        for (const Piece& piece : findings[r].whole) {
+            rowsintable[tablestart(r, piece)].insert(r);
+        }
+    }
+    for (std::size_t r = 0; r < findings.size(); ++r) {
+        std::stable_sort(findings[r].whole.begin(), findings[r].whole.end(), [&](const Piece& a, const Piece& b) {
+            return rowsintable[tablestart(r, a)].size() > rowsintable[tablestart(r, b)].size();
+        });
+    }
+}
+
+} // namespace
+
 std::vector<RowFinding> findrows(const std::vector<PaletteWords>& rows, const std::vector<Piece>& pieces)
 {
     std::vector<RowFinding> findings(rows.size());
@@ -318,5 +347,6 @@ std::vector<RowFinding> findrows(const std::vector<PaletteWords>& rows, const st
             }
         }
     }
+    wholeintables(findings);
     return findings;
 }

@@ -31,5 +31,7 @@ Outcome<std::vector<Piece>, SearchProblem> findpieces(std::FILE* rom, std::int32
 std::vector<Piece> coveringpieces(const std::vector<Piece>& pieces, std::size_t row);
 
 
-// What was found of each row, from the pieces of all.
+// What was found of each row, from the pieces of all; of a row held whole in
+// several places, first the place that stands in the table of the other
+// rows' places (rows 32 bytes apart), then the others by offset.
 std::vector<RowFinding> findrows(const std::vector<PaletteWords>& rows, const std::vector<Piece>& pieces);

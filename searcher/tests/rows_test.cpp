@@ -176,6 +176,38 @@ TEST_F(Rows, WholeInPiecesUnusedAndNowhere)
     EXPECT_NE(picture.pixel(66, 4), background);
 }
 
+// A row held whole twice, as games keep two palettes of the same colours:
+// the place in the table where the other rows stand is offered first, the
+// earlier place after it.
+TEST_F(Rows, ARowHeldTwiceIsOfferedFirstInTheTableOfTheOthers)
+{
+    Bytes rom = randomrom(0x20000, 7);
+    constexpr std::size_t kTable = 0x10000;
+    constexpr std::size_t kCopy = 0x2000;
+    for (std::size_t r = 0; r < 16; ++r) {
+        plant(rom, kTable + 32 * r, kRows[r], 0, 15);
+    }
+    plant(rom, kCopy, kRows[5], 0, 15);
+    write("game.smc", rom);
+    const Bytes cgram = dump(kRows);
+    write("cgram.bin", cgram);
+    const RunResult result = kestrel({"game.smc", "cgram.bin"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::size_t first = result.output.find("Row  5: ");
+    const std::size_t intable = result.output.find("Row  5: whole at x100A0 ");
+    const std::size_t copy = result.output.find("Row  5: whole at x2000 ");
+    EXPECT_EQ(intable, first) << result.output;
+    EXPECT_NE(copy, std::string::npos) << result.output;
+    EXPECT_GT(copy, intable) << result.output;
+    // Both places hold the row, as the report says.
+    for (const std::size_t at : {kTable + 32 * 5, kCopy}) {
+        EXPECT_TRUE(std::equal(rom.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                               rom.begin() + static_cast<std::ptrdiff_t>(at + 32),
+                               cgram.begin() + 5 * 32 + 2))
+            << at;
+    }
+}
+
 TEST_F(Rows, ThreeCommonColoursAreNoEvidence)
 {
     // Colours 1-3 black, white and black: the ROM is full of them.
