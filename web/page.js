@@ -450,8 +450,82 @@ function openplace(place) {
     }
     $('editor-heading').textContent = `4. Edit the colours at ${offsettext(place.open)}`;
     $('editor').hidden = false;
+    rove(colours.querySelector('.colour .word'));
     $('editor-heading').focus();
     showedits();
+}
+
+// The colour grid is one Tab stop: of its fields, the one last in focus (at
+// first colour 0's word) is reached by Tab, and the arrow keys move within
+// it. Up and Down go to the same field of the colour above and below
+// (within each column of 8; on a channel's field they change its value);
+// Left and Right to the row's field before and after, from a row's end into
+// the row beside it in the other column; in a word's field once the caret
+// stands at its start or end.
+const kColumn = 8;
+
+function rove(field) {
+    for (const other of $('colours').querySelectorAll('input, button')) {
+        other.tabIndex = other === field ? 0 : -1;
+    }
+}
+
+function fieldsof(slot) {
+    const row = $('colours').querySelector(`.colour[data-slot="${slot}"]`);
+    return row ? [...row.querySelectorAll('input, button')] : [];
+}
+
+function gridtarget(event) {
+    const field = event.target;
+    const slot = Number(field.closest('.colour').dataset.slot);
+    const fields = fieldsof(slot);
+    const at = fields.indexOf(field);
+    const text = field.type === 'text';
+    const atstart = !text || field.selectionStart === 0;
+    const atend = !text || field.selectionEnd === field.value.length;
+    const column = Math.floor(slot / kColumn);
+    switch (event.key) {
+    case 'ArrowUp':
+    case 'ArrowDown': {
+        const to = slot + (event.key === 'ArrowUp' ? -1 : 1);
+        if (field.type === 'number' || Math.floor(to / kColumn) !== column || to < 0) {
+            return null;
+        }
+        return fieldsof(to)[at];
+    }
+    case 'ArrowLeft':
+        if (!atstart) {
+            return null;
+        }
+        return at > 0 ? fields[at - 1] : column > 0 ? fieldsof(slot - kColumn).at(-1) : null;
+    case 'ArrowRight':
+        if (!atend) {
+            return null;
+        }
+        return at + 1 < fields.length ? fields[at + 1] : column === 0 ? fieldsof(slot + kColumn)[0] : null;
+    default:
+        return null;
+    }
+}
+
+function movewithingrid(event) {
+    if (!event.target.closest('.colour')) {
+        return;
+    }
+    // Up and Down leave a word's caret where it is, at the grid's edge too.
+    const vertical = event.key === 'ArrowUp' || event.key === 'ArrowDown';
+    if (vertical && event.target.type !== 'number') {
+        event.preventDefault();
+    }
+    const to = gridtarget(event);
+    if (!to) {
+        return;
+    }
+    event.preventDefault();
+    to.focus();
+    if (to.type === 'text') {
+        to.setSelectionRange(to.value.length, to.value.length);
+    }
 }
 
 // A colour's picker, its SNES word and its three 5-bit channels, each of
@@ -712,6 +786,8 @@ async function downloadpalette(kind) {
 const oncore = (handler) => (event) => ready.then(() => handler(event));
 
 function wire() {
+    $('colours').addEventListener('keydown', movewithingrid);
+    $('colours').addEventListener('focusin', (event) => rove(event.target));
     // The file taken, and the picker emptied: the same file picked again is
     // read again.
     for (const [picker, slot] of [['rom-file', 'rom'], ['have-file', 'have']]) {

@@ -573,7 +573,28 @@ if (await tabto(() => document.activeElement.id === 'search', 'search button')) 
 if (await tabto(() => document.activeElement.classList.contains('place'), 'place')) {
     await page.keyboard.press('Enter');
     await page.waitForSelector('#editor:not([hidden])');
-    if (await tabto(() => document.activeElement.getAttribute('aria-label') === 'Colour 5 red', 'red of colour 5')) {
+    // The colour grid is one Tab stop, colour 0's word; the arrows move within it.
+    const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+    // From the heading: Undo, Reset this place, then the grid.
+    for (let presses = 0; presses < 3; ++presses) {
+        await page.keyboard.press('Tab');
+    }
+    check(await focused() === 'Colour 0 word', `the third Tab from the editor's heading reaches ${await focused()}, not colour 0's word`);
+    for (const [key, label] of [['ArrowUp', 'Colour 0 word'], ['ArrowRight', 'Colour 0 red'], ['ArrowLeft', 'Colour 0 word'],
+        ['ArrowDown', 'Colour 1 word'], ['ArrowDown', 'Colour 2 word'], ['ArrowRight', 'Colour 2 red'], ['ArrowRight', 'Colour 2 green'],
+        ['ArrowRight', 'Colour 2 blue'], ['ArrowRight', 'Colour 10: back to'], ['ArrowLeft', 'Colour 2 blue']]) {
+        await page.keyboard.press(key);
+        check((await focused()).startsWith(label), `${key} in the colour grid reached ${await focused()}, not ${label}`);
+    }
+    await page.keyboard.press('Tab');
+    const left = await page.evaluate(() => document.activeElement.id);
+    check(left === 'download-rom', `one Tab from the colour grid reaches ${left}, not the ROM's download`);
+    await page.keyboard.press('Shift+Tab');
+    check(await focused() === 'Colour 2 blue', `Shift+Tab back into the grid reaches ${await focused()}, not the field left`);
+    for (const key of ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowRight']) {
+        await page.keyboard.press(key);
+    }
+    if (check(await focused() === 'Colour 5 red', `the arrows reached ${await focused()}, not colour 5's red`)) {
         const before = parseInt(await page.inputValue('.colour[data-slot="5"] .word'), 16);
         await page.keyboard.press('ArrowDown');
         const after = parseInt(await page.inputValue('.colour[data-slot="5"] .word'), 16);
