@@ -90,8 +90,12 @@ TEST(Screen, StatesOfEveryProfileAreRedrawnAsTheCoreDrewThem)
             const RenderedScreen screen = renderscreen(*memory.value.screen);
             EXPECT_EQ(screen.undrawn, "") << shot;
             EXPECT_EQ(pixelsoff(screen, frame.value, profile.widening), 0) << shot;
-            // A field read one off shows: the scroll of BG1 across and down, OBSEL.
+            // A field read one off shows: the scroll of BG1 across and down,
+            // OBSEL; once one state has shown it, it is not redrawn again.
             for (const auto& change : kFieldsOneOff) {
+                if (offbyone[&change - kFieldsOneOff] > 0) {
+                    continue;
+                }
                 ScreenState moved = *memory.value.screen;
                 change.apply(moved.registers);
                 offbyone[&change - kFieldsOneOff] += pixelsoff(renderscreen(moved), frame.value, profile.widening);
