@@ -1,5 +1,7 @@
 #include "statefile.h"
 
+#include "formats/screen/renderer.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -18,6 +20,9 @@ int fuzzstatefile(const char* name, const std::uint8_t* data, std::size_t size)
                 std::abort();
             }
         }
+    }
+    if (read.ok() && read.value.screen && renderscreen(*read.value.screen).pixels.size() != kFramePixels) {
+        std::abort();
     }
     if (!read.ok() && memorymessage(name, read).empty()) {
         std::abort();

@@ -248,8 +248,8 @@ void mode7lines(const ScreenState& state, int line, Line& bg1, Line& bg2, bool e
     const int h = clip(signed13(registers.m7hofs) - centrex);
     const int v = clip(signed13(registers.m7vofs) - centrey);
     const int sy = (registers.m7sel & 2) != 0 ? 255 - y : y;
-    const int originx = ((a * h) & ~63) + ((b * v) & ~63) + ((b * sy) & ~63) + (centrex << 8);
-    const int originy = ((c * h) & ~63) + ((d * v) & ~63) + ((d * sy) & ~63) + (centrey << 8);
+    const int originx = ((a * h) & ~63) + ((b * v) & ~63) + ((b * sy) & ~63) + centrex * 256;
+    const int originy = ((c * h) & ~63) + ((d * v) & ~63) + ((d * sy) & ~63) + centrey * 256;
     const bool large = (registers.m7sel & 0x80) != 0;
     const bool tilezero = (registers.m7sel & 0x40) != 0;
     for (int x = 0; x < kScreenWidth; ++x) {

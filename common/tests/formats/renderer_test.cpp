@@ -238,6 +238,7 @@ TEST(Renderer, ModeSevenTurnsItsMapThroughTheMatrix)
         int m7sel;
         std::int16_t hofs;
         std::string columns; // of x 0-7
+        std::int16_t centrex = 0;
     } kCases[] = {
         {"one to one", 0x100, 0x00, 0, "12345678"},
         {"flipped", 0x100, 0x01, 0, "87654321"},
@@ -246,12 +247,14 @@ TEST(Renderer, ModeSevenTurnsItsMapThroughTheMatrix)
         {"beyond the large map: transparent", 0x100, 0x80, -8, "00000000"},
         {"beyond the large map: tile 0", 0x100, 0xC0, -8, "99999999"},
         {"beyond the map, repeated", 0x100, 0x00, -8, "12345678"},
+        {"centred left of the screen", 0x100, 0x00, -5, "45678123", -5},
     };
     for (const auto& c : kCases) {
         ScreenState state = mode7state();
         state.registers.matrix[0] = c.a;
         state.registers.m7sel = static_cast<std::uint8_t>(c.m7sel);
         state.registers.m7hofs = c.hofs;
+        state.registers.m7x = c.centrex;
         const RenderedScreen screen = renderscreen(state);
         std::string columns;
         const int from = (c.m7sel & 1) != 0 ? 248 : 0;
