@@ -142,6 +142,13 @@ struct RowsReport {
     // Of a state that keeps the frame its emulator showed: how many pixels
     // of the screen redrawn differ from it.
     std::optional<std::size_t> framediffering;
+    // Of a state held against a screenshot of the same moment: the
+    // picture's name and how many pixels of the screen redrawn differ from it.
+    struct HeldShot {
+        std::string name;
+        std::size_t differing = 0;
+    };
+    std::optional<HeldShot> shot;
     // Colours as 24-bit colour blocks, as on a terminal that shows them.
     bool swatches = false;
 };

@@ -7,7 +7,7 @@
 namespace kestrel {
 
 inline constexpr const char* kHelp[] = {
-    "Usage: kestrel ROM [COLOURS | SHOT [PART]]\n"
+    "Usage: kestrel ROM [COLOURS [SHOT] | SHOT [PART]]\n"
     "Finds every place in the SNES ROM image ROM where the palette of palette.bmp is stored,\n"
     "and logs the places in pallog.log. With COLOURS, finds every row of that colour memory\n"
     "instead, whole or in pieces of 3 colours or more, and reports each place. With SHOT, finds\n"
@@ -16,7 +16,9 @@ inline constexpr const char* kHelp[] = {
     "  COLOURS      a savestate (told by its first bytes) of Mesen2, snes9x, RetroArch, the\n"
     "               bsnes family (bsnes, bsnes-hd, bsnes-mercury, higan), bsnes-plus or ZSNES; a\n"
     "               CGRAM dump (whole rows of 16 colour words, 32 to 512 bytes); or a palette\n"
-    "               file (.gpl, .pal, .act, .tpl, .mw3: its colours in rows of 16)\n"
+    "               file (.gpl, .pal, .act, .tpl, .mw3: its colours in rows of 16). Of a\n"
+    "               savestate the screen is redrawn too, and held against SHOT after it: a\n"
+    "               screenshot of the same moment, 256 x 224 pixels or scaled by whole numbers\n"
     "  SHOT         a screenshot or a crop of one (PNG, BMP, GIF), up to 4096 x 4096 pixels:\n"
     "               its colours are found in any order, and PART (WxH+X+Y, or WxH for\n"
     "               WxH+0+0) takes a part of it\n"
@@ -30,7 +32,8 @@ inline constexpr const char* kHelp[] = {
     "  pallog.log   written: the offsets found, numbered from 1, in hexadecimal after an x\n"
     "  palettes.tsv written with COLOURS or SHOT: the places found, as tab-separated lines\n"
     "  palettes.png written with COLOURS or SHOT: the colours and the words at their places,\n"
-    "               as a picture\n\n"
+    "               as a picture\n"
+    "  screen.png   written with a savestate whose screen is redrawn: that screen\n\n"
     "  --json       with COLOURS or SHOT: the findings as one JSON object on standard output, in\n"
     "               place of the report (docs/guide.md gives its fields)\n\n",
     kHelpEnd, nullptr};
@@ -126,6 +129,12 @@ inline constexpr char kScreenAsFrame[] = "It is the frame that the state keeps, 
 inline constexpr char kScreenNotFrame[] =
     "%zu of its 57344 pixels differ from the frame that the state keeps: the game changed the\n"
     "screen's registers during that frame (a status bar, HDMA), which one state cannot redraw.\n";
+// Of a state held against a screenshot of the same moment.
+inline constexpr char kScreenAsShot[] = "It is the screenshot %s, pixel for pixel.\n";
+inline constexpr char kScreenNotShot[] =
+    "%zu of its 57344 pixels differ from the screenshot %s:\n"
+    "the game changed the screen's registers during that frame (a status bar, HDMA), or the\n"
+    "screenshot shows another moment.\n";
 inline constexpr char kScreenRow[] = "Row %2zu: %zu pixels, %s\n";
 inline constexpr char kScreenSprite[] = "sprite %s";
 inline constexpr char kScreenSprites[] = "sprites %s";
@@ -267,6 +276,15 @@ inline constexpr char kUnknownInput[] =
 inline constexpr char kSimdUnknown[] =
     "TINT_SIMD is \"%s\", which names no path of the first look that this build has on this processor: it has "
     "%s.";
+inline constexpr char kShotNotPicture[] =
+    "%s is no screenshot: after a savestate kestrel takes a picture of its screen (PNG, BMP or GIF) to hold the "
+    "screen it redraws against.";
+inline constexpr char kShotWithoutScreen[] =
+    "%s holds no screen that kestrel redraws, so there is nothing to hold the screenshot %s against: kestrel "
+    "redraws the savestates of bsnes-mercury, bsnes v115.1, snes9x and Mesen2.";
+inline constexpr char kShotNotScreen[] =
+    "%s is %d x %d pixels, no picture of the console's screen: that is 256 x 224 pixels (or 239 high, with the "
+    "overscan's rows), or so scaled by whole numbers.";
 inline constexpr char kRomEmpty[] = "%s holds no bytes: there is nothing in it to search.";
 inline constexpr char kFewPictureColours[] = "%s%s holds %zu colour%s: the search needs %zu or more.";
 // -- end of messages --

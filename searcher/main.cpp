@@ -173,5 +173,19 @@ int main(int argc, char** argv)
             line.arguments.size() > 3 ? std::optional<std::string>(line.arguments[3]) : std::nullopt;
         return endwithreport(findings, searchpicture({rom, name, input.value.bytes, part, simd.value.path}));
     }
-    return endwithreport(findings, searchcolours({rom, name, input.value, simd.value.path}));
+    // A screenshot after a state: the moment's, to hold its screen against.
+    std::optional<ShotFile> shot;
+    if (line.arguments.size() > 3) {
+        const std::string& shotname = line.arguments[3];
+        const Outcome<SearchInput, InputProblem> picture = readsearchinput(shotname);
+        const bool ofnokind = picture.problem == InputProblem::text || picture.problem == InputProblem::unknown;
+        if (ofnokind || (picture.ok() && picture.value.kind != InputKind::picture)) {
+            return stoprun(findings, "input", textf(kShotNotPicture, shotname.c_str()));
+        }
+        if (!picture.ok()) {
+            return stoprun(findings, "input", inputmessage(shotname, picture));
+        }
+        shot = ShotFile{shotname, picture.value.bytes};
+    }
+    return endwithreport(findings, searchcolours({rom, name, input.value, simd.value.path, shot}));
 }

@@ -124,20 +124,24 @@ std::size_t onscreenpixels(const RowOnScreen& row)
 
 // What each row colours of the screen that the state draws: "Row  9: 612
 // pixels, sprites 0-3", "Row  1: 36161 pixels, BG1".
-std::string onscreentext(const std::array<RowOnScreen, 16>& rows, const std::string& undrawn,
-                         std::optional<std::size_t> framediffering)
+std::string onscreentext(const RowsReport& report)
 {
+    const std::array<RowOnScreen, 16>& rows = *report.onscreen;
     std::string text = textf(kScreenDrawn, rows[0].pixels[static_cast<std::size_t>(Layer::backdrop)]);
-    if (!undrawn.empty()) {
-        text += textf(kScreenUndrawn, undrawn.c_str());
+    if (!report.undrawn.empty()) {
+        text += textf(kScreenUndrawn, report.undrawn.c_str());
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (onscreenpixels(rows[r]) > 0) {
             text += textf(kScreenRow, r, onscreenpixels(rows[r]), onscreenwhere(rows[r]).c_str());
         }
     }
-    if (framediffering) {
-        text += *framediffering == 0 ? std::string(kScreenAsFrame) : textf(kScreenNotFrame, *framediffering);
+    if (const auto& differing = report.framediffering) {
+        text += *differing == 0 ? std::string(kScreenAsFrame) : textf(kScreenNotFrame, *differing);
+    }
+    if (const auto& shot = report.shot) {
+        text += shot->differing == 0 ? textf(kScreenAsShot, shot->name.c_str())
+                                     : textf(kScreenNotShot, shot->differing, shot->name.c_str());
     }
     return text;
 }
@@ -211,7 +215,7 @@ std::string rowsreporttext(const RowsReport& report)
         text += colourstext(report.rows[r], report.swatches);
     }
     if (report.onscreen) {
-        text += onscreentext(*report.onscreen, report.undrawn, report.framediffering);
+        text += onscreentext(report);
     }
     return text;
 }

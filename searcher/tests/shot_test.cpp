@@ -6,7 +6,9 @@
 #include "kestreltest.h"
 #include "runtool.h"
 
+#include "console/texts.h"
 #include "formats/picture.h"
+#include "kestreltexts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -634,6 +638,52 @@ TEST_F(Shot, PartsAndPicturesOfTooFewColoursAreErrors)
             << c.message;
         EXPECT_EQ(result.status, 1);
         EXPECT_FALSE(exists("palettes.tsv"));
+    }
+}
+
+// A screenshot after a colour memory is held against the screen that a
+// state draws: after a dump, or of no screen's size, or no picture, it is
+// refused before the search, and nothing is written.
+TEST_F(Shot, AScreenshotAfterAColourMemoryIsRefusedWhereNoScreenIsHeldAgainstIt)
+{
+    write("game.smc", romwithrow());
+    write("cgram.bin", Bytes(512, 0x11));
+    const std::vector<Rgb> black(127, Rgb{0, 0, 0});
+    write("screen-sized.png", png(black, 224)); // 256 x 224
+    write("cut.png", png(black, 200));
+    write("shot.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00});
+    struct Case {
+        std::string colours;
+        std::string shot;
+        std::string steps; // after "reading COLOURS..."
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"cgram.bin", "screen-sized.png", "cgram.bin: the colour memory of 16 rows\n",
+         textf(kestrel::kShotWithoutScreen, "cgram.bin", "screen-sized.png")},
+        {"cgram.bin", "cgram.bin", "", textf(kestrel::kShotNotPicture, "cgram.bin")},
+        {"cgram.bin", "game.smc", "", textf(kestrel::kShotNotPicture, "game.smc")},
+        {"cgram.bin", "shot.jpg", "", textf(kestrel::kJpegInput, "shot.jpg")},
+        {"cgram.bin", "missing.png", "", textf(kFileMissing, "missing.png")},
+    };
+    const std::filesystem::path states = otherprogramsfiles("states");
+    if (std::filesystem::is_directory(states)) {
+        write("scene.state", readfile((states / "retroarch-bsnes-mercury-scene.state").u8string()));
+        cases.push_back({"scene.state", "cut.png",
+                         "scene.state: RetroArch savestate of the bsnes-mercury core (Balanced profile), the colour "
+                         "memory of 16 rows\n",
+                         textf(kestrel::kShotNotScreen, "cut.png", 256, 200)});
+    } else {
+        std::printf("skipped a state held against a cut picture: no savestates of other programs at %s\n",
+                    states.u8string().c_str());
+    }
+    const std::set<std::string> before = files();
+    for (const Case& c : cases) {
+        const RunResult result = kestrel({"game.smc", c.colours, c.shot});
+        EXPECT_EQ(result.output, kBanner + "reading " + c.colours + "...\n" + c.steps + "ERROR. " + c.message +
+                                     kTerminate + kPauseText);
+        EXPECT_EQ(result.status, 1) << c.shot;
+        EXPECT_EQ(files(), before) << c.shot;
     }
 }
 

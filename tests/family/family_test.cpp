@@ -98,7 +98,7 @@ struct HelpCase {
 };
 
 const HelpCase kHelpCases[] = {
-    {"kestrel", KESTREL_PATH, "Tintscout", {"ROM", "[COLOURS", "|", "SHOT", "[PART]]"}},
+    {"kestrel", KESTREL_PATH, "Tintscout", {"ROM", "[COLOURS", "[SHOT]", "|", "SHOT", "[PART]]"}},
     {"magpie", MAGPIE_PATH, "Tintpicker", {"ROM", "OFFSET"}},
     {"weaver", WEAVER_PATH, "Tintsetter", {"ROM", "OFFSET", "[PATCH]"}},
     {"lyrebird", LYREBIRD_PATH, "Tintswap", {"FROM", "TO", "[ROW]"}},
