@@ -135,6 +135,16 @@ Outcome<ColourMemory, MemoryProblem> readcolourmemory(const std::string& name, c
         read = readdump(state);
     }
     read.value.retroarch = retroarch && read.value.maker != MemoryMaker::dump;
+    // A state's screen is drawn with the colour memory that its rows hold.
+    if (read.value.screen) {
+        auto& cgram = read.value.screen->cgram;
+        std::size_t k = 0;
+        for (const PaletteWords& row : read.value.rows) {
+            for (std::size_t c = 0; c < row.size() && k < cgram.size(); ++c) {
+                cgram[k++] = row[c].value;
+            }
+        }
+    }
     return read;
 }
 

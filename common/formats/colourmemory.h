@@ -132,8 +132,9 @@ struct ColourMemory {
     std::string detail;
     // The name of the ROM that the state was saved from, where it keeps one.
     std::string game;
-    // What the console draws its picture from, of the states that are read
-    // for it so far: bsnes-mercury's (and higan v094's) of every profile.
+    // What the console draws its picture from, of the states whose screen is
+    // read (bsnes-mercury's and higan v094's of every profile, bsnes v115.1's
+    // fast PPU, snes9x's, Mesen2's); its colour memory the rows'.
     std::optional<ScreenState> screen;
     // Of a refused file: the number its message names (of one cut short, the
     // bytes it has); of one cut short, the bytes its kind needs at least, 0

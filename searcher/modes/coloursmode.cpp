@@ -26,10 +26,6 @@ struct ShotLayout {
     int top = 0;
 };
 
-// Mesen2 keeps 239 rows, the picture from the 8th: the overscan's.
-constexpr int kOverscanHeight = 239;
-constexpr int kOverscanTop = 7;
-
 // The layout of a picture of the console's screen: 256 x 224 pixels or 239
 // high, scaled each way by a whole number (512 x 224 of a hires frame, 512 x
 // 448); none of another size.

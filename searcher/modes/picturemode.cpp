@@ -3,6 +3,7 @@
 #include "colour/widening.h"
 #include "console/console.h"
 #include "formats/picture.h"
+#include "formats/screen/screenstate.h"
 #include "kestreltexts.h"
 #include "modes/picturepart.h"
 #include "modes/romfile.h"
@@ -164,8 +165,8 @@ ShotColours shotcolours(const Pixels& picture, const PicturePart& part, bool smo
 // size is no such screen's.
 double scaleof(const Pixels& picture)
 {
-    constexpr double kWidth = 256;
-    constexpr double kHeights[] = {224, 239};
+    constexpr double kWidth = kScreenWidth;
+    constexpr double kHeights[] = {kScreenHeight, kOverscanHeight};
     constexpr double kNear = 0.01;
     const double across = picture.width / kWidth;
     for (const double height : kHeights) {

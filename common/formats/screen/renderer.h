@@ -41,9 +41,6 @@ struct ScreenPixel {
     bool direct = false;     // a colour of the tile itself (direct colour), of no row
 };
 
-inline constexpr int kScreenWidth = 256;
-inline constexpr int kScreenHeight = 224;
-
 struct RenderedScreen {
     std::vector<ScreenPixel> pixels; // kScreenWidth x kScreenHeight, row by row
     std::string undrawn;             // "" where the state uses nothing undrawn

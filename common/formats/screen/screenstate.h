@@ -43,10 +43,17 @@ struct PpuRegisters {
     std::uint8_t firstsprite = 0;  // the object that the priority rotation starts with
 };
 
+// The console's picture, and the frame with the overscan's rows as Mesen2
+// keeps it: 239 rows, the picture's from the 8th on.
+inline constexpr int kScreenWidth = 256;
+inline constexpr int kScreenHeight = 224;
+inline constexpr int kOverscanHeight = 239;
+inline constexpr int kOverscanTop = 7;
+
 // A frame as the emulator showed it, where the state keeps one: 256 x 224
 // colour words, row by row.
 using StateFrame = std::vector<std::uint16_t>;
-inline constexpr std::size_t kFramePixels = 256 * 224;
+inline constexpr std::size_t kFramePixels = std::size_t{kScreenWidth} * kScreenHeight;
 
 struct ScreenState {
     std::array<std::uint8_t, 65536> vram{};

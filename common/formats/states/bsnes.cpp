@@ -176,6 +176,17 @@ void readwindows(PpuRegisters& registers, const StateBytes& state, int layer, st
     setwindowlogic(registers, layer, state.dword(logic));
 }
 
+// MOSAIC from each BG's mosaic size, as Accuracy and Performance keep it:
+// the size where the BG's mosaic is on, else 0.
+void setmosaic(PpuRegisters& registers, const std::array<int, 4>& sizes)
+{
+    for (std::size_t bg = 0; bg < sizes.size(); ++bg) {
+        setbit(registers.mosaic, static_cast<int>(bg), sizes[bg] != 0);
+    }
+    const int size = *std::max_element(sizes.begin(), sizes.end());
+    registers.mosaic = static_cast<std::uint8_t>(registers.mosaic | (size & 0xF) << 4);
+}
+
 constexpr std::size_t kOamBytes = 544;
 
 // The screen state of a profile, from where its colours stand: video RAM
@@ -190,15 +201,9 @@ std::optional<ScreenState> screenof(const std::string& bytes, std::size_t colour
     }
     const StateBytes state{bytes};
     ScreenState screen;
-    for (std::size_t k = 0; k < screen.vram.size(); ++k) {
-        screen.vram[k] = static_cast<std::uint8_t>(state.byte(colours - vrambefore + k));
-    }
-    for (std::size_t k = 0; k < kOamBytes; ++k) {
-        screen.oam[k] = static_cast<std::uint8_t>(state.byte(colours - kOamBytes + k));
-    }
-    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
-        screen.cgram[k] = static_cast<std::uint16_t>(state.word(colours + 2 * k));
-    }
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(colours - vrambefore), screen.vram.size(),
+                screen.vram.begin());
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(colours - kOamBytes), kOamBytes, screen.oam.begin());
     screen.registers = registersof(decode(state, colours + kCgramBytes));
     return screen;
 }
@@ -293,16 +298,13 @@ PpuFields accuracyfields(const StateBytes& state, std::size_t r)
     setbit(bits.setini, 3, state.on(r + 80));
     setbit(bits.setini, 1, state.on(r + 2774));
     setbit(bits.setini, 0, state.on(r + 82));
-    // MOSAIC: of each BG its size where enabled, else 0.
-    int mosaicsize = 0;
+    std::array<int, 4> mosaicsizes{};
     for (std::size_t bg = 0; bg < 4; ++bg) {
         const std::size_t at = r + kBackground + kBackgroundBytes * bg;
-        const int size = state.dword(at + 12);
-        mosaicsize = std::max(mosaicsize, size);
-        setbit(bits.mosaic, static_cast<int>(bg), size != 0);
+        mosaicsizes[bg] = state.dword(at + 12);
         setbit(bits.ts, static_cast<int>(bg), state.on(at + 30));
     }
-    bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | (mosaicsize & 0xF) << 4);
+    setmosaic(bits, mosaicsizes);
     setbit(bits.ts, 4, state.on(r + 2773));
     for (int layer = 0; layer < 6; ++layer) {
         const auto k = static_cast<std::size_t>(layer);
@@ -349,7 +351,7 @@ PpuFields performancefields(const StateBytes& state, std::size_t r)
     PpuRegisters& bits = fields.bits;
     // Each layer's window: its 4 switches, the logic, TMW's and TSW's bit.
     constexpr std::size_t kObjectWindow = 7816;
-    int mosaicsize = 0;
+    std::array<int, 4> mosaicsizes{};
     for (int layer = 0; layer < 5; ++layer) {
         const auto k = static_cast<std::size_t>(layer);
         const std::size_t window = layer < 4 ? r + kBackgroundBytes * k + 84 : r + kObjectWindow;
@@ -358,12 +360,10 @@ PpuFields performancefields(const StateBytes& state, std::size_t r)
         setbit(bits.tsw, layer, state.on(window + 9));
         setbit(bits.ts, layer, state.on(layer < 4 ? r + kBackgroundBytes * k + 38 : r + 2457));
         if (layer < 4) {
-            const int size = state.dword(r + kBackgroundBytes * k + 13);
-            mosaicsize = std::max(mosaicsize, size);
-            setbit(bits.mosaic, layer, size != 0);
+            mosaicsizes[k] = state.dword(r + kBackgroundBytes * k + 13);
         }
     }
-    bits.mosaic = static_cast<std::uint8_t>(bits.mosaic | (mosaicsize & 0xF) << 4);
+    setmosaic(bits, mosaicsizes);
     constexpr std::size_t kColourWindow = 14509;
     readwindows(bits, state, 5, r + kColourWindow, r + kColourWindow + 4);
     readmathlayers(bits, state, r + 8342);
@@ -467,12 +467,7 @@ std::optional<ScreenState> bsnesfastscreen(const std::string& bytes, std::size_t
     const StateBytes state{bytes};
     ScreenState screen;
     const std::size_t vram = colours - kVram;
-    for (std::size_t k = 0; k < kVram; ++k) {
-        screen.vram[k] = static_cast<std::uint8_t>(state.byte(vram + k));
-    }
-    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
-        screen.cgram[k] = static_cast<std::uint16_t>(state.word(colours + 2 * k));
-    }
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(vram), kVram, screen.vram.begin());
     for (std::size_t k = 0; k < 128; ++k) {
         const std::size_t at = objects + kFastObjectBytes * k;
         const int x = state.word(at);

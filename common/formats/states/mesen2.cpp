@@ -66,7 +66,8 @@ private:
 
 bool framefits(std::uint32_t size, std::uint32_t width, std::uint32_t height)
 {
-    const bool known = (width == 256 && height == 239) || (width == 512 && height == 478);
+    const bool known = (width == kScreenWidth && height == kOverscanHeight) ||
+                       (width == 2 * kScreenWidth && height == 2 * kOverscanHeight);
     return known && size == width * height * 2;
 }
 
@@ -138,24 +139,19 @@ private:
     const Records& keys_;
 };
 
-// The screen state of Mesen2's PPU (formats.md 10.3): video RAM, the object
-// table and the colour memory as the console holds them, the registers a
-// field each, its addresses word addresses.
+// The screen state of Mesen2's PPU (formats.md 10.3): video RAM and the
+// object table as the console holds them, the registers a field each, its
+// addresses word addresses.
 std::optional<ScreenState> mssscreen(const PpuValues& ppu)
 {
     const char* vram = ppu.bytes("vram", 65536);
     const char* oam = ppu.bytes("oamRam", 544);
-    const char* cgram = ppu.bytes("cgram", kCgramBytes);
-    if (vram == nullptr || oam == nullptr || cgram == nullptr) {
+    if (vram == nullptr || oam == nullptr) {
         return std::nullopt;
     }
     ScreenState screen;
     std::copy(vram, vram + screen.vram.size(), screen.vram.begin());
     std::copy(oam, oam + screen.oam.size(), screen.oam.begin());
-    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
-        screen.cgram[k] = static_cast<std::uint16_t>(static_cast<std::uint8_t>(cgram[2 * k]) |
-                                                     static_cast<std::uint8_t>(cgram[2 * k + 1]) << 8);
-    }
     PpuRegisters& registers = screen.registers;
     registers.inidisp = static_cast<std::uint8_t>((ppu.on("forcedBlank") ? 0x80 : 0) | (ppu.value("screenBrightness") & 0xF));
     const int nameselect = std::max((ppu.value("oamAddressOffset") >> 12) - 1, 0);
@@ -179,9 +175,9 @@ std::optional<ScreenState> mssscreen(const PpuValues& ppu)
         registers.hofs[b] = static_cast<std::uint16_t>(ppu.value(layer + "hscroll"));
         registers.vofs[b] = static_cast<std::uint16_t>(ppu.value(layer + "vscroll"));
     }
-    registers.m7sel = static_cast<std::uint8_t>((ppu.on("mode7.largeMap") ? 0x80 : 0) | (ppu.on("mode7.fillWithTile0") ? 0x40 : 0) |
-                                                (ppu.on("mode7.verticalMirroring") ? 2 : 0) |
-                                                (ppu.on("mode7.horizontalMirroring") ? 1 : 0));
+    const int repeat = (ppu.on("mode7.largeMap") ? 2 : 0) | (ppu.on("mode7.fillWithTile0") ? 1 : 0);
+    registers.m7sel =
+        m7selof(repeat, ppu.on("mode7.verticalMirroring"), ppu.on("mode7.horizontalMirroring"));
     for (std::size_t k = 0; k < registers.matrix.size(); ++k) {
         registers.matrix[k] = static_cast<std::int16_t>(ppu.value("mode7.matrix[" + std::to_string(k) + "]"));
     }
@@ -239,10 +235,7 @@ Read readmssrecords(const std::string& records)
 // from its 8th on (formats.md 10.3); none of a frame of another size.
 std::optional<StateFrame> mssframe(const std::string& packed, std::uint32_t size, std::uint32_t width, std::uint32_t height)
 {
-    constexpr std::uint32_t kFrameWidth = 256;
-    constexpr std::uint32_t kFrameHeight = 239;
-    constexpr std::size_t kFirstRow = 7;
-    if (width != kFrameWidth || height != kFrameHeight) {
+    if (width != kScreenWidth || height != kOverscanHeight) {
         return std::nullopt;
     }
     const Outcome<std::string, InflateProblem> frame = inflatestream(packed, Wrapping::zlib, size);
@@ -252,7 +245,7 @@ std::optional<StateFrame> mssframe(const std::string& packed, std::uint32_t size
     StateFrame picture;
     picture.reserve(kFramePixels);
     for (std::size_t k = 0; k < kFramePixels; ++k) {
-        picture.push_back(static_cast<std::uint16_t>(getlittle(frame.value, 2 * (kFirstRow * kFrameWidth + k), 2)));
+        picture.push_back(static_cast<std::uint16_t>(getlittle(frame.value, 2 * (kOverscanTop * kScreenWidth + k), 2)));
     }
     return picture;
 }

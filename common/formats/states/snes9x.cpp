@@ -99,7 +99,7 @@ constexpr std::size_t kFillRamRegisters = 0x2140; // FIL holds $0000-$7FFF: regi
 // last wrote them in "FIL", snes9x's copy of every $21xx write. None without
 // those blocks.
 std::optional<ScreenState> s9xscreen(const std::string& bytes, const std::vector<Block>& blocks, std::size_t ppu,
-                                     int version, const std::vector<ColourWord>& colours)
+                                     int version)
 {
     const auto block = [&blocks](const char* name, std::size_t shortest) -> const Block* {
         for (const Block& b : blocks) {
@@ -120,15 +120,8 @@ std::optional<ScreenState> s9xscreen(const std::string& bytes, const std::vector
     const auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
     const auto bigword = [&byte](std::size_t at) { return static_cast<std::uint16_t>(byte(at) << 8 | byte(at + 1)); };
     ScreenState screen;
-    for (std::size_t k = 0; k < kVramBytes; ++k) {
-        screen.vram[k] = byte(vram->at + k);
-    }
-    for (std::size_t k = 0; k < screen.oam.size(); ++k) {
-        screen.oam[k] = byte(ppu + field(2003) + k);
-    }
-    for (std::size_t k = 0; k < screen.cgram.size(); ++k) {
-        screen.cgram[k] = colours[k].value;
-    }
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(vram->at), kVramBytes, screen.vram.begin());
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(ppu + field(2003)), screen.oam.size(), screen.oam.begin());
     const auto reg = [&byte, fill](std::size_t address) { return byte(fill->at + address); };
     PpuRegisters& registers = screen.registers;
     registers.inidisp = reg(0x2100);
@@ -236,7 +229,7 @@ Read readsnes9x(const std::string& bytes)
     }
     Read read = accepted(MemoryMaker::snes9x, words, textf(kVersionDetail, std::to_string(version).c_str()));
     read.value.game = s9xgame(bytes, blocks.value.front());
-    read.value.screen = s9xscreen(bytes, blocks.value, ppu, version, words);
+    read.value.screen = s9xscreen(bytes, blocks.value, ppu, version);
     return read;
 }
 
